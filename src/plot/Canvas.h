@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+// The drawing operations the plot is made of. Coordinates are integer pixels, x to the right and
+// y downwards from the top-left corner; everything outside the bitmap is clipped.
+class TCanvas {
+public:
+    virtual ~TCanvas() = default;
+
+    virtual void SetPenColor(const QColor &colour) = 0;
+    virtual void SetPenWidth(int width) = 0;
+    virtual void MoveTo(int x, int y) = 0;
+    // Colours every pixel of the line except the end pixel; (x, y) becomes the current position.
+    virtual void LineTo(int x, int y) = 0;
+    virtual void SetFontColor(const QColor &colour) = 0;
+    // Writes text with its top-left corner at (x, y) on an opaque white background.
+    virtual void TextOut(int x, int y, const QString &text) = 0;
+    virtual int TextHeight(const QString &text) const = 0;
+};

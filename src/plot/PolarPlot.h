@@ -1,0 +1,26 @@
+#pragma once
+
+#include "PlotGeometry.h"
+#include "PolarRecord.h"
+
+#include <QColor>
+#include <QImage>
+
+#include <array>
+#include <vector>
+
+inline constexpr int LegendSlotCount = 8;
+
+// What a reload draws with, besides the records.
+struct TPlotOptions {
+    std::array<QColor, LegendSlotCount> SlotColours; // the legend labels' font colours
+    int BlockingIndex = 1;                           // selected item of the blocking list
+    int SmoothingIndex = 0;                          // selected item of the smoothing list
+};
+
+// Draws a fresh plot of `records` into a new white image of width × height pixels: frame (rings,
+// spokes, centre cross) scaled so that `overallMax` reaches 45 per cent of the width from the
+// centre, then every record's outline and name in its slot colour (blue from the ninth on).
+// Writes each record's Plotted ranges. Returns the image; `geometry` receives scale and centre.
+QImage RenderPolarPlot(int width, int height, std::vector<TPolarRecord> &records,
+                       double overallMax, const TPlotOptions &options, TPlotGeometry &geometry);

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "PolarRecord.h"
+
+#include <QString>
+
+#include <memory>
+
+// The values of the last range file read, exactly as stored, record after record. This is the
+// only copy the program keeps: the Raw Data view formats its lines from here on demand, one line
+// per bearing, 360 lines per record.
+class TRawListing {
+public:
+    qsizetype recordCount() const { return FRecordCount; }
+    qsizetype lineCount() const { return FRecordCount * BearingCount; }
+
+    // The values of one record: 360 ranges, then 360 second values.
+    const double *recordValues(qsizetype record) const
+    {
+        return FValues.get() + record * ValuesPerRecord;
+    }
+
+    // Text of line `line` (0 <= line < lineCount()), e.g. "007°  123.4  5.0".
+    QString lineText(qsizetype line, QChar decimalPoint) const;
+    void appendLineText(QString &out, qsizetype line, QChar decimalPoint) const;
+
+    // For the reader. clear() lists nothing but keeps the storage for the next file;
+    // prepare() returns room for `records` records, reusing the storage when it fits.
+    void clear() { FRecordCount = 0; }
+    double *prepare(qsizetype records);
+    void setRecordCount(qsizetype records) { FRecordCount = records; }
+
+private:
+    std::unique_ptr<double[]> FValues;
+    qsizetype FCapacity = 0; // in records
+    qsizetype FRecordCount = 0;
+};
+
+// "%.3d%s  %.1f  %.1f" from bearing, degree sign, range and second value.
+void AppendRawDataLine(QString &out, int bearing, double range, double aux, QChar decimalPoint);
+QString RawDataLine(int bearing, double range, double aux, QChar decimalPoint);

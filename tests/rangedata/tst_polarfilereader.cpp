@@ -1,0 +1,306 @@
+#include "PolarFileReader.h"
+#include "PolarFileWriter.h"
+#include "RangeFileError.h"
+#include "TestFiles.h"
+
+#include <QFile>
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using Records = std::vector<TFileRecord>;
+Q_DECLARE_METATYPE(Records)
+
+namespace {
+constexpr double Inf = std::numeric_limits<double>::infinity();
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+TFileRecord WithRanges(std::initializer_list<std::pair<int, double>> ranges, double rest)
+{
+    TFileRecord record = TTestFiles::uniform(rest);
+    for (auto [bearing, value] : ranges)
+        record.Ranges[bearing] = value;
+    return record;
+}
+
+// Reads and returns the message of the failure, or an empty text.
+QString ReadError(const QString &name, TPolarRecord &record, TRawListing &listing)
+{
+    try {
+        ReadPolarFile(name, record, listing);
+    } catch (const TRangeFileError &error) {
+        return QString::fromStdString(error.what());
+    }
+    return {};
+}
+} // namespace
+
+class TestPolarFileReader : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void extentAndLatest_data();
+    void extentAndLatest();
+    void zeroExtentTakesTheSignOfTheLastZero_data();
+    void zeroExtentTakesTheSignOfTheLastZero();
+    void listsEveryValueInFileOrder();
+    void trailingBytesAreIgnored_data();
+    void trailingBytesAreIgnored();
+    void shortFileFailsAfterEmptyingTheListing();
+    void skippedNamesResetTheRecordAndKeepTheListing_data();
+    void skippedNamesResetTheRecordAndKeepTheListing();
+    void openFailureLeavesListingAlone();
+    void fileErrorMessages_data();
+    void fileErrorMessages();
+    void storageIsReusedAndReleased();
+};
+
+void TestPolarFileReader::extentAndLatest_data()
+{
+    QTest::addColumn<Records>("records");
+    QTest::addColumn<double>("min");
+    QTest::addColumn<double>("max");
+
+    QTest::newRow("one record") << Records{WithRanges({{0, 5}, {1, 7}, {2, 7}, {3, 3}}, 4)} << 3.0
+                                << 7.0;
+    QTest::newRow("extent spans records")
+        << Records{WithRanges({{10, 250}}, 20), WithRanges({{200, 2.5}}, 30)} << 2.5 << 250.0;
+    QTest::newRow("all negative keeps max 0") << Records{TTestFiles::uniform(-4)} << -4.0 << 0.0;
+    QTest::newRow("all above a million keeps min start")
+        << Records{TTestFiles::uniform(2e6)} << MinRangeStart << 2e6;
+    QTest::newRow("NaN takes no part") << Records{WithRanges({{5, NaN}, {6, 9}}, 1)} << 1.0 << 9.0;
+    QTest::newRow("infinities") << Records{WithRanges({{5, Inf}, {6, -Inf}}, 1)} << -Inf << Inf;
+    QTest::newRow("huge") << Records{WithRanges({{0, 1e308}, {1, -1e308}}, 0)} << -1e308 << 1e308;
+    QTest::newRow("smallest subnormal")
+        << Records{WithRanges({{0, std::numeric_limits<double>::denorm_min()}}, 1)}
+        << std::numeric_limits<double>::denorm_min() << 1.0;
+}
+
+void TestPolarFileReader::extentAndLatest()
+{
+    QFETCH(Records, records);
+    QFETCH(double, min);
+    QFETCH(double, max);
+    TTestFiles files;
+    const QString name = files.write("polardata.bin", records);
+
+    TPolarRecord record;
+    TRawListing listing;
+    ReadPolarFile(name, record, listing);
+
+    QCOMPARE(record.FileName, name);
+    QCOMPARE(record.MinRange, min);
+    QCOMPARE(record.MaxRange, max);
+    QCOMPARE(listing.recordCount(), qsizetype(records.size()));
+    QVERIFY(std::memcmp(&record.Latest, &records.back(), RecordBytes) == 0);
+}
+
+void TestPolarFileReader::zeroExtentTakesTheSignOfTheLastZero_data()
+{
+    QTest::addColumn<Records>("records");
+    QTest::addColumn<bool>("minNegative");
+    QTest::addColumn<bool>("maxNegative");
+    QTest::addColumn<double>("max");
+
+    QTest::newRow("all -0.0") << Records{TTestFiles::uniform(-0.0)} << true << true << 0.0;
+    QTest::newRow("-0.0 then 0.0")
+        << Records{WithRanges({{3, -0.0}, {5, 0.0}}, 1)} << false << false << 1.0;
+    QTest::newRow("0.0 then -0.0 among negatives")
+        << Records{WithRanges({{3, 0.0}, {5, -0.0}}, -1)} << true << true << 0.0;
+    QTest::newRow("-0.0 in a later record")
+        << Records{WithRanges({{3, 0.0}}, 2), WithRanges({{1, -0.0}}, 2), TTestFiles::uniform(3)}
+        << true << false << 3.0;
+}
+
+void TestPolarFileReader::zeroExtentTakesTheSignOfTheLastZero()
+{
+    QFETCH(Records, records);
+    QFETCH(bool, minNegative);
+    QFETCH(bool, maxNegative);
+    QFETCH(double, max);
+    TTestFiles files;
+    TPolarRecord record;
+    TRawListing listing;
+    ReadPolarFile(files.write("zeros.bin", records), record, listing);
+    if (!minNegative || max == 0.0) // a negative minimum other than zero has no sign question
+        QCOMPARE(std::signbit(record.MinRange), minNegative);
+    QCOMPARE(record.MaxRange, max);
+    QCOMPARE(std::signbit(record.MaxRange), maxNegative);
+}
+
+void TestPolarFileReader::listsEveryValueInFileOrder()
+{
+    TTestFiles files;
+    TFileRecord first = TTestFiles::uniform(1, 2);
+    first.Ranges[7] = 123.44;
+    first.AuxValues[7] = 5;
+    const TFileRecord second = WithRanges({{359, -0.04}}, 9);
+    const QString name = files.write("two.bin", {first, second});
+
+    TPolarRecord record;
+    TRawListing listing;
+    ReadPolarFile(name, record, listing);
+
+    QCOMPARE(listing.lineCount(), 720);
+    QCOMPARE(listing.lineText(0, u'.'), QString::fromUtf8("000°  1.0  2.0"));
+    QCOMPARE(listing.lineText(7, u'.'), QString::fromUtf8("007°  123.4  5.0"));
+    QCOMPARE(listing.lineText(359, u'.'), QString::fromUtf8("359°  1.0  2.0"));
+    QCOMPARE(listing.lineText(360, u'.'), QString::fromUtf8("000°  9.0  0.0"));
+    QCOMPARE(listing.lineText(719, u','), QString::fromUtf8("359°  -0,0  0,0"));
+}
+
+void TestPolarFileReader::trailingBytesAreIgnored_data()
+{
+    QTest::addColumn<int>("extra");
+    QTest::newRow("one byte") << 1;
+    QTest::newRow("one record less a byte") << int(RecordBytes - 1);
+}
+
+void TestPolarFileReader::trailingBytesAreIgnored()
+{
+    QFETCH(int, extra);
+    TTestFiles files;
+    QByteArray bytes =
+        EncodePolarRecords({TTestFiles::uniform(10), TTestFiles::uniform(20, 1)});
+    bytes.append(QByteArray(extra, '\x7f'));
+    const QString name = files.writeBytes("extra.bin", bytes);
+
+    TPolarRecord record;
+    TRawListing listing;
+    ReadPolarFile(name, record, listing);
+
+    QCOMPARE(listing.lineCount(), 720);
+    QCOMPARE(record.Latest.Ranges[0], 20.0);
+    QCOMPARE(record.MinRange, 10.0);
+    QCOMPARE(record.MaxRange, 20.0);
+}
+
+void TestPolarFileReader::shortFileFailsAfterEmptyingTheListing()
+{
+    TTestFiles files;
+    TRawListing listing;
+    TPolarRecord record;
+    ReadPolarFile(files.write("good.bin", {TTestFiles::uniform(5)}), record, listing);
+    QCOMPARE(listing.lineCount(), 360);
+
+    for (int size : {0, 1, int(RecordBytes - 1)}) {
+        const QString name = files.writeBytes("short.bin", QByteArray(size, '\0'));
+        QCOMPARE(ReadError(name, record, listing), QStringLiteral("Read beyond end of file"));
+        QCOMPARE(listing.lineCount(), 0);
+        QCOMPARE(record.FileName, name);
+        QCOMPARE(record.MinRange, MinRangeStart);
+        QCOMPARE(record.MaxRange, MaxRangeStart);
+    }
+}
+
+void TestPolarFileReader::skippedNamesResetTheRecordAndKeepTheListing_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("missing") << QStringLiteral("no-such-file.bin");
+    QTest::newRow("empty name") << QString();
+    QTest::newRow("folder") << QStringLiteral(".");
+    QTest::newRow("device") << QStringLiteral("/dev/zero");
+    QTest::newRow("fifo") << QStringLiteral("fifo");
+    QTest::newRow("dangling link") << QStringLiteral("dangling");
+}
+
+void TestPolarFileReader::skippedNamesResetTheRecordAndKeepTheListing()
+{
+    QFETCH(QString, name);
+    TTestFiles files;
+    QVERIFY(::mkfifo(QFile::encodeName(files.path("fifo")).constData(), 0600) == 0);
+    QVERIFY(QFile::link(files.path("gone.bin"), files.path("dangling")));
+    const QString full = name.startsWith('/') || name.isEmpty() ? name
+                         : name == "." ? files.dir()
+                                       : files.path(name);
+
+    TRawListing listing;
+    TPolarRecord record;
+    ReadPolarFile(files.write("good.bin", {TTestFiles::uniform(5)}), record, listing);
+
+    ReadPolarFile(full, record, listing);
+    QCOMPARE(record.FileName, QString());
+    QCOMPARE(record.MaxRange, 0.0);
+    QCOMPARE(record.MinRange, 0.0);
+    QCOMPARE(record.Latest.Ranges[0], 0.0);
+    QCOMPARE(listing.lineCount(), 360);
+    QCOMPARE(listing.lineText(0, u'.'), QString::fromUtf8("000°  5.0  0.0"));
+}
+
+void TestPolarFileReader::openFailureLeavesListingAlone()
+{
+    TTestFiles files;
+    const QString locked = files.write("locked.bin", {TTestFiles::uniform(1)});
+    const QString good = files.write("good.bin", {TTestFiles::uniform(5)});
+    QVERIFY(QFile::setPermissions(files.dir(), QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                                   QFileDevice::ReadOther | QFileDevice::ExeOther));
+    QVERIFY(QFile::setPermissions(locked, QFileDevice::Permissions()));
+    QVERIFY(QFile::setPermissions(good, QFileDevice::ReadOwner | QFileDevice::ReadOther));
+
+    // Root opens every file, so the refused open is checked in a child that drops to nobody.
+    const auto check = [&] {
+        TRawListing listing;
+        TPolarRecord record;
+        ReadPolarFile(good, record, listing);
+        return ReadError(locked, record, listing) == "File access denied" &&
+               listing.lineCount() == 360 && record.MaxRange == 5.0;
+    };
+    if (::geteuid() != 0) {
+        QVERIFY(check());
+        return;
+    }
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        constexpr uid_t Nobody = 65534;
+        const bool dropped = ::setgid(Nobody) == 0 && ::setuid(Nobody) == 0;
+        ::_exit(dropped && check() ? 0 : 1);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+}
+
+void TestPolarFileReader::fileErrorMessages_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("refused") << EACCES << "File access denied";
+    QTest::newRow("not permitted") << EPERM << "File access denied";
+    QTest::newRow("vanished") << ENOENT << "File not found";
+    QTest::newRow("other") << EIO << QStringLiteral("I/O error %1").arg(EIO);
+    QTest::newRow("too many open files") << EMFILE << QStringLiteral("I/O error %1").arg(EMFILE);
+}
+
+void TestPolarFileReader::fileErrorMessages()
+{
+    QFETCH(int, error);
+    QFETCH(QString, message);
+    QCOMPARE(FileErrorMessage(error), message);
+}
+
+void TestPolarFileReader::storageIsReusedAndReleased()
+{
+    TTestFiles files;
+    const QString big = files.write("big.bin", Records(40, TTestFiles::uniform(3)));
+    const QString small = files.write("small.bin", {TTestFiles::uniform(4)});
+    TRawListing listing;
+    TPolarRecord record;
+
+    ReadPolarFile(big, record, listing);
+    const double *first = listing.recordValues(0);
+    ReadPolarFile(big, record, listing);
+    QCOMPARE(listing.recordValues(0), first); // a reload of the same file reads into the same room
+    ReadPolarFile(small, record, listing);
+    QCOMPARE(listing.recordCount(), 1);
+    QCOMPARE(listing.lineText(0, u'.'), QString::fromUtf8("000°  4.0  0.0"));
+}
+
+QTEST_GUILESS_MAIN(TestPolarFileReader)
+#include "tst_polarfilereader.moc"
