@@ -3,8 +3,7 @@
 namespace {
 constexpr QChar Quote = u'"';
 
-QString QuotedName(const QString &name)
-{
+QString QuotedName(const QString &name) {
     if (!name.contains(FileListDelimiter) && !name.contains(Quote))
         return name;
     QString quoted = name;
@@ -13,8 +12,7 @@ QString QuotedName(const QString &name)
 }
 } // namespace
 
-QString FileListText(const QStringList &names)
-{
+QString FileListText(const QStringList &names) {
     QStringList pieces;
     pieces.reserve(names.size());
     for (const QString &name : names)
@@ -22,8 +20,7 @@ QString FileListText(const QStringList &names)
     return pieces.join(FileListDelimiter);
 }
 
-QStringList SplitFileList(const QString &text)
-{
+QStringList SplitFileList(const QString &text) {
     QStringList names;
     if (text.isEmpty())
         return names;

@@ -20,14 +20,12 @@ namespace {
 // Large reads, a whole number of records each: about 1 MiB, which stays in cache for the extent.
 constexpr qsizetype RecordsPerChunk = 182;
 
-bool IsRegularFile(const QByteArray &path)
-{
+bool IsRegularFile(const QByteArray &path) {
     struct stat info {};
     return ::stat(path.constData(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-void SwapToHostOrder(double *values, qsizetype count)
-{
+void SwapToHostOrder(double *values, qsizetype count) {
     if constexpr (std::endian::native == std::endian::big) {
         for (qsizetype i = 0; i < count; ++i) {
             quint64 bits;
@@ -42,8 +40,7 @@ void SwapToHostOrder(double *values, qsizetype count)
 }
 
 // The sign of a zero extent depends on which zero came last (0.0 >= -0.0 holds both ways).
-double LastZeroOf(const double *records, qsizetype count, double fallback)
-{
+double LastZeroOf(const double *records, qsizetype count, double fallback) {
     for (qsizetype r = count - 1; r >= 0; --r) {
         const double *ranges = records + r * ValuesPerRecord;
         for (int i = BearingCount - 1; i >= 0; --i) {
@@ -55,8 +52,7 @@ double LastZeroOf(const double *records, qsizetype count, double fallback)
 }
 
 // Reads up to `bytes` bytes; returns how many arrived before the end of the file.
-qsizetype ReadFully(int fd, char *buffer, qsizetype bytes)
-{
+qsizetype ReadFully(int fd, char *buffer, qsizetype bytes) {
     qsizetype done = 0;
     while (done < bytes) {
         const ssize_t got = ::read(fd, buffer + done, size_t(bytes - done));
@@ -74,8 +70,7 @@ qsizetype ReadFully(int fd, char *buffer, qsizetype bytes)
 
 } // namespace
 
-QString FileErrorMessage(int error)
-{
+QString FileErrorMessage(int error) {
     switch (error) {
     case EACCES:
     case EPERM:
@@ -88,8 +83,7 @@ QString FileErrorMessage(int error)
     }
 }
 
-void FoldRangeExtent(const double *records, qsizetype count, double &min, double &max)
-{
+void FoldRangeExtent(const double *records, qsizetype count, double &min, double &max) {
     if (count <= 0)
         return;
     // One running extent per bearing: the inner loop has no dependency between bearings, so the
@@ -118,8 +112,7 @@ void FoldRangeExtent(const double *records, qsizetype count, double &min, double
         max = LastZeroOf(records, count, maxStart);
 }
 
-void ReadPolarFile(const QString &name, TPolarRecord &record, TRawListing &listing)
-{
+void ReadPolarFile(const QString &name, TPolarRecord &record, TRawListing &listing) {
     const QByteArray path = QFile::encodeName(name);
     if (path.isEmpty() || !IsRegularFile(path)) {
         record = TPolarRecord{};

@@ -7,8 +7,7 @@
 #include <cstring>
 #include <numbers>
 
-QByteArray EncodePolarRecords(const std::vector<TFileRecord> &records)
-{
+QByteArray EncodePolarRecords(const std::vector<TFileRecord> &records) {
     QByteArray bytes(qsizetype(records.size()) * RecordBytes, Qt::Uninitialized);
     char *out = bytes.data();
     for (const TFileRecord &record : records) {
@@ -25,16 +24,14 @@ QByteArray EncodePolarRecords(const std::vector<TFileRecord> &records)
     return bytes;
 }
 
-bool WriteBytesFile(const QString &path, const QByteArray &bytes)
-{
+bool WriteBytesFile(const QString &path, const QByteArray &bytes) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     return file.write(bytes) == bytes.size() && file.commit();
 }
 
-TFileRecord MakeSampleRecord(double base, double amplitude, int lobes, double phase)
-{
+TFileRecord MakeSampleRecord(double base, double amplitude, int lobes, double phase) {
     TFileRecord record;
     for (int bearing = 0; bearing < BearingCount; ++bearing) {
         const double angle = (bearing + phase) * std::numbers::pi / 180.0;

@@ -26,8 +26,8 @@ static_assert(sizeof(TFileRecord) == RecordBytes);
 // One loaded range file. A new record is all zero with an empty name.
 struct TPolarRecord {
     QString FileName;
-    TFileRecord Latest{};      // the last record of the file
-    TBearingValues Plotted{};  // blocked ranges, written by the trace
-    double MinRange = 0.0;     // over all records of the file
+    TFileRecord Latest{};     // the last record of the file
+    TBearingValues Plotted{}; // blocked ranges, written by the trace
+    double MinRange = 0.0;    // over all records of the file
     double MaxRange = 0.0;
 };

@@ -8,7 +8,5 @@
 class TRangeFileError : public std::runtime_error {
 public:
     explicit TRangeFileError(const QString &message)
-        : std::runtime_error(message.toStdString())
-    {
-    }
+        : std::runtime_error(message.toStdString()) {}
 };

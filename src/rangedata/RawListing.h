@@ -15,8 +15,7 @@ public:
     qsizetype lineCount() const { return FRecordCount * BearingCount; }
 
     // The values of one record: 360 ranges, then 360 second values.
-    const double *recordValues(qsizetype record) const
-    {
+    const double *recordValues(qsizetype record) const {
         return FValues.get() + record * ValuesPerRecord;
     }
 
@@ -26,14 +25,22 @@ public:
 
     // For the reader. clear() lists nothing but keeps the storage for the next file;
     // prepare() returns room for `records` records, reusing the storage when it fits.
-    void clear() { FRecordCount = 0; }
+    void clear() {
+        FRecordCount = 0;
+        ++FGeneration;
+    }
     double *prepare(qsizetype records);
     void setRecordCount(qsizetype records) { FRecordCount = records; }
+
+    // Counts the times the listing was emptied for a new file, so a view can tell whether a
+    // reload listed anything.
+    quint64 generation() const { return FGeneration; }
 
 private:
     std::unique_ptr<double[]> FValues;
     qsizetype FCapacity = 0; // in records
     qsizetype FRecordCount = 0;
+    quint64 FGeneration = 0;
 };
 
 // "%.3d%s  %.1f  %.1f" from bearing, degree sign, range and second value.

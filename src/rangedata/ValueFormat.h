@@ -3,7 +3,8 @@
 #include <QChar>
 #include <QString>
 
-// Numbers shown to the user: printf's "%.1f" (no digit grouping) with the locale's decimal separator.
+// Numbers shown to the user: printf's "%.1f" (no digit grouping) with the locale's decimal
+// separator.
 
 // The decimal separator of the user's locale.
 QChar LocaleDecimalPoint();

@@ -12,34 +12,28 @@ private Q_SLOTS:
     void roundTrip();
 };
 
-void TestFileList::split_data()
-{
+void TestFileList::split_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("names");
     QTest::newRow("empty") << QString() << QStringList();
     QTest::newRow("one") << "polardata.bin" << QStringList{"polardata.bin"};
-    QTest::newRow("spaces belong to names")
-        << " a b |c  " << QStringList{" a b ", "c  "};
-    QTest::newRow("trailing delimiter gives an empty name")
-        << "a.bin|" << QStringList{"a.bin", ""};
-    QTest::newRow("empty names and duplicates kept")
-        << "a||a" << QStringList{"a", "", "a"};
-    QTest::newRow("quoted name holds the delimiter")
-        << "\"x|y\"|z" << QStringList{"x|y", "z"};
-    QTest::newRow("doubled quote inside quotes") << "\"say \"\"hi\"\"\"" << QStringList{"say \"hi\""};
+    QTest::newRow("spaces belong to names") << " a b |c  " << QStringList{" a b ", "c  "};
+    QTest::newRow("trailing delimiter gives an empty name") << "a.bin|" << QStringList{"a.bin", ""};
+    QTest::newRow("empty names and duplicates kept") << "a||a" << QStringList{"a", "", "a"};
+    QTest::newRow("quoted name holds the delimiter") << "\"x|y\"|z" << QStringList{"x|y", "z"};
+    QTest::newRow("doubled quote inside quotes")
+        << "\"say \"\"hi\"\"\"" << QStringList{"say \"hi\""};
     QTest::newRow("quote inside a name is verbatim") << "a\"b|c" << QStringList{"a\"b", "c"};
     QTest::newRow("unterminated quote runs to the end") << "\"abc|d" << QStringList{"abc|d"};
 }
 
-void TestFileList::split()
-{
+void TestFileList::split() {
     QFETCH(QString, text);
     QFETCH(QStringList, names);
     QCOMPARE(SplitFileList(text), names);
 }
 
-void TestFileList::roundTrip_data()
-{
+void TestFileList::roundTrip_data() {
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QString>("text");
     QTest::newRow("empty list") << QStringList() << QString();
@@ -51,8 +45,7 @@ void TestFileList::roundTrip_data()
         << QStringList{"a|b", "it's \"x\""} << "\"a|b\"|\"it's \"\"x\"\"\"";
 }
 
-void TestFileList::roundTrip()
-{
+void TestFileList::roundTrip() {
     QFETCH(QStringList, names);
     QFETCH(QString, text);
     QCOMPARE(FileListText(names), text);

@@ -20,8 +20,7 @@ namespace {
 constexpr double Inf = std::numeric_limits<double>::infinity();
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
-TFileRecord WithRanges(std::initializer_list<std::pair<int, double>> ranges, double rest)
-{
+TFileRecord WithRanges(std::initializer_list<std::pair<int, double>> ranges, double rest) {
     TFileRecord record = TTestFiles::uniform(rest);
     for (auto [bearing, value] : ranges)
         record.Ranges[bearing] = value;
@@ -29,8 +28,7 @@ TFileRecord WithRanges(std::initializer_list<std::pair<int, double>> ranges, dou
 }
 
 // Reads and returns the message of the failure, or an empty text.
-QString ReadError(const QString &name, TPolarRecord &record, TRawListing &listing)
-{
+QString ReadError(const QString &name, TPolarRecord &record, TRawListing &listing) {
     try {
         ReadPolarFile(name, record, listing);
     } catch (const TRangeFileError &error) {
@@ -60,8 +58,7 @@ private Q_SLOTS:
     void storageIsReusedAndReleased();
 };
 
-void TestPolarFileReader::extentAndLatest_data()
-{
+void TestPolarFileReader::extentAndLatest_data() {
     QTest::addColumn<Records>("records");
     QTest::addColumn<double>("min");
     QTest::addColumn<double>("max");
@@ -81,8 +78,7 @@ void TestPolarFileReader::extentAndLatest_data()
         << std::numeric_limits<double>::denorm_min() << 1.0;
 }
 
-void TestPolarFileReader::extentAndLatest()
-{
+void TestPolarFileReader::extentAndLatest() {
     QFETCH(Records, records);
     QFETCH(double, min);
     QFETCH(double, max);
@@ -100,8 +96,7 @@ void TestPolarFileReader::extentAndLatest()
     QVERIFY(std::memcmp(&record.Latest, &records.back(), RecordBytes) == 0);
 }
 
-void TestPolarFileReader::zeroExtentTakesTheSignOfTheLastZero_data()
-{
+void TestPolarFileReader::zeroExtentTakesTheSignOfTheLastZero_data() {
     QTest::addColumn<Records>("records");
     QTest::addColumn<bool>("minNegative");
     QTest::addColumn<bool>("maxNegative");
@@ -117,8 +112,7 @@ void TestPolarFileReader::zeroExtentTakesTheSignOfTheLastZero_data()
         << true << false << 3.0;
 }
 
-void TestPolarFileReader::zeroExtentTakesTheSignOfTheLastZero()
-{
+void TestPolarFileReader::zeroExtentTakesTheSignOfTheLastZero() {
     QFETCH(Records, records);
     QFETCH(bool, minNegative);
     QFETCH(bool, maxNegative);
@@ -133,8 +127,7 @@ void TestPolarFileReader::zeroExtentTakesTheSignOfTheLastZero()
     QCOMPARE(std::signbit(record.MaxRange), maxNegative);
 }
 
-void TestPolarFileReader::listsEveryValueInFileOrder()
-{
+void TestPolarFileReader::listsEveryValueInFileOrder() {
     TTestFiles files;
     TFileRecord first = TTestFiles::uniform(1, 2);
     first.Ranges[7] = 123.44;
@@ -154,19 +147,16 @@ void TestPolarFileReader::listsEveryValueInFileOrder()
     QCOMPARE(listing.lineText(719, u','), QString::fromUtf8("359°  -0,0  0,0"));
 }
 
-void TestPolarFileReader::trailingBytesAreIgnored_data()
-{
+void TestPolarFileReader::trailingBytesAreIgnored_data() {
     QTest::addColumn<int>("extra");
     QTest::newRow("one byte") << 1;
     QTest::newRow("one record less a byte") << int(RecordBytes - 1);
 }
 
-void TestPolarFileReader::trailingBytesAreIgnored()
-{
+void TestPolarFileReader::trailingBytesAreIgnored() {
     QFETCH(int, extra);
     TTestFiles files;
-    QByteArray bytes =
-        EncodePolarRecords({TTestFiles::uniform(10), TTestFiles::uniform(20, 1)});
+    QByteArray bytes = EncodePolarRecords({TTestFiles::uniform(10), TTestFiles::uniform(20, 1)});
     bytes.append(QByteArray(extra, '\x7f'));
     const QString name = files.writeBytes("extra.bin", bytes);
 
@@ -180,8 +170,7 @@ void TestPolarFileReader::trailingBytesAreIgnored()
     QCOMPARE(record.MaxRange, 20.0);
 }
 
-void TestPolarFileReader::shortFileFailsAfterEmptyingTheListing()
-{
+void TestPolarFileReader::shortFileFailsAfterEmptyingTheListing() {
     TTestFiles files;
     TRawListing listing;
     TPolarRecord record;
@@ -198,8 +187,7 @@ void TestPolarFileReader::shortFileFailsAfterEmptyingTheListing()
     }
 }
 
-void TestPolarFileReader::skippedNamesResetTheRecordAndKeepTheListing_data()
-{
+void TestPolarFileReader::skippedNamesResetTheRecordAndKeepTheListing_data() {
     QTest::addColumn<QString>("name");
     QTest::newRow("missing") << QStringLiteral("no-such-file.bin");
     QTest::newRow("empty name") << QString();
@@ -209,15 +197,14 @@ void TestPolarFileReader::skippedNamesResetTheRecordAndKeepTheListing_data()
     QTest::newRow("dangling link") << QStringLiteral("dangling");
 }
 
-void TestPolarFileReader::skippedNamesResetTheRecordAndKeepTheListing()
-{
+void TestPolarFileReader::skippedNamesResetTheRecordAndKeepTheListing() {
     QFETCH(QString, name);
     TTestFiles files;
     QVERIFY(::mkfifo(QFile::encodeName(files.path("fifo")).constData(), 0600) == 0);
     QVERIFY(QFile::link(files.path("gone.bin"), files.path("dangling")));
     const QString full = name.startsWith('/') || name.isEmpty() ? name
-                         : name == "." ? files.dir()
-                                       : files.path(name);
+                         : name == "."                          ? files.dir()
+                                                                : files.path(name);
 
     TRawListing listing;
     TPolarRecord record;
@@ -232,8 +219,7 @@ void TestPolarFileReader::skippedNamesResetTheRecordAndKeepTheListing()
     QCOMPARE(listing.lineText(0, u'.'), QString::fromUtf8("000°  5.0  0.0"));
 }
 
-void TestPolarFileReader::openFailureLeavesListingAlone()
-{
+void TestPolarFileReader::openFailureLeavesListingAlone() {
     TTestFiles files;
     const QString locked = files.write("locked.bin", {TTestFiles::uniform(1)});
     const QString good = files.write("good.bin", {TTestFiles::uniform(5)});
@@ -267,8 +253,7 @@ void TestPolarFileReader::openFailureLeavesListingAlone()
     QCOMPARE(WEXITSTATUS(status), 0);
 }
 
-void TestPolarFileReader::fileErrorMessages_data()
-{
+void TestPolarFileReader::fileErrorMessages_data() {
     QTest::addColumn<int>("error");
     QTest::addColumn<QString>("message");
     QTest::newRow("refused") << EACCES << "File access denied";
@@ -278,15 +263,13 @@ void TestPolarFileReader::fileErrorMessages_data()
     QTest::newRow("too many open files") << EMFILE << QStringLiteral("I/O error %1").arg(EMFILE);
 }
 
-void TestPolarFileReader::fileErrorMessages()
-{
+void TestPolarFileReader::fileErrorMessages() {
     QFETCH(int, error);
     QFETCH(QString, message);
     QCOMPARE(FileErrorMessage(error), message);
 }
 
-void TestPolarFileReader::storageIsReusedAndReleased()
-{
+void TestPolarFileReader::storageIsReusedAndReleased() {
     TTestFiles files;
     const QString big = files.write("big.bin", Records(40, TTestFiles::uniform(3)));
     const QString small = files.write("small.bin", {TTestFiles::uniform(4)});

@@ -4,27 +4,23 @@
 
 #include <QTest>
 
-TTestFiles::TTestFiles()
-{
+TTestFiles::TTestFiles() {
     if (!FDir.isValid())
         qFatal("cannot create a temporary folder");
 }
 
-QString TTestFiles::write(const QString &name, const std::vector<TFileRecord> &records) const
-{
+QString TTestFiles::write(const QString &name, const std::vector<TFileRecord> &records) const {
     return writeBytes(name, EncodePolarRecords(records));
 }
 
-QString TTestFiles::writeBytes(const QString &name, const QByteArray &bytes) const
-{
+QString TTestFiles::writeBytes(const QString &name, const QByteArray &bytes) const {
     const QString full = path(name);
     if (!WriteBytesFile(full, bytes))
         qFatal("cannot write %s", qPrintable(full));
     return full;
 }
 
-TFileRecord TTestFiles::uniform(double range, double aux)
-{
+TFileRecord TTestFiles::uniform(double range, double aux) {
     TFileRecord record;
     record.Ranges.fill(range);
     record.AuxValues.fill(aux);

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// Errors never cross Qt's event loop: every event handler of the window runs through
+// RunHandler, which shows an error that leaves it in a message box and lets the program go on.
+
+// The title of the box: the executable's file name up to its first dot, with every letter after
+// the first in lower case ("MORVELIN.EXE" gives "Morvelin").
+QString ApplicationTitle(const QString &executableFileName);
+
+// The text of the box: a full stop is appended unless the text ends in one, or in a character
+// of a lower code (a space, for example).
+QString ErrorBoxText(const QString &message);
+
+// Shows `message` in a critical message box over `window`, with an OK button.
+void ShowErrorBox(QWidget *window, const QString &message);
+
+// Runs `handler`; an exception it throws is shown by ShowErrorBox.
+void RunHandler(QWidget *window, const std::function<void()> &handler);

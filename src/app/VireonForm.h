@@ -1,0 +1,98 @@
+#pragma once
+
+// The main window. How data flows from a file to the screen: every trigger (the first showing, a
+// drop, either drop-down list, the units box, a resize of the plot page) calls ProcessFileList with
+// the file set's text form. The reload re-reads every file from disk into FPolarRecords (the last
+// file read also fills FRawListing, which MemoRawData lists from), takes the set's largest range,
+// then renders a fresh bitmap into ImagePolarPlot and refills the legend. The mouse readout uses
+// the scale and centre the last drawn plot left in FGeometry.
+
+#include "PlotGeometry.h"
+#include "PolarRecord.h"
+#include "RawListing.h"
+
+#include <QStringList>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class TAnchorLayout;
+class TDropFileTarget;
+class TPolarImage;
+class TRawDataView;
+class TRegistryFormInfo;
+
+class TFormVireon : public QWidget {
+    Q_OBJECT
+
+public:
+    // `arguments` are the command-line arguments after the program path.
+    explicit TFormVireon(const QStringList &arguments, QWidget *parent = nullptr);
+    ~TFormVireon() override;
+
+    // The reload; errors propagate as exceptions. An empty text does nothing.
+    void ProcessFileList(const QString &text);
+    void ReadPolarFile(const QString &name, TPolarRecord &record);
+
+    QString FileListText() const;
+    const std::vector<TPolarRecord> &PolarRecords() const { return FPolarRecords; }
+    const TPlotGeometry &PlotGeometry() const { return FGeometry; }
+    QString Units() const { return FUnits; }
+
+    // Event handlers, run through the error handler by the connections.
+    void FormShow();
+    void DropFileTargetDrop(const QStringList &files);
+    void ComboBoxSmoothedChange();
+    void CheckBoxUnitsClick();
+    void TabSheetPolarPlotResize();
+    void ImagePolarPlotMouseMove(int x, int y);
+    void ImagePolarPlotMouseLeave();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void CreateControls();
+    void ConnectEvents();
+    void FormConstrainedResize();
+    void DrawPolarPlot(double overallMax);
+    void ResetLegend();
+    void Guarded(void (TFormVireon::*handler)());
+
+    // Controls.
+    QTabWidget *PageControl1 = nullptr;
+    QWidget *TabSheetRawData = nullptr;
+    TRawDataView *MemoRawData = nullptr;
+    QWidget *TabSheetPolarPlot = nullptr;
+    TPolarImage *ImagePolarPlot = nullptr;
+    QLabel *LabelNote = nullptr;
+    std::array<QLabel *, 8> FLegendLabels{}; // LabelBlue .. LabelGrey, by legend slot
+    QLabel *LabelSmoothing = nullptr;
+    QComboBox *ComboBoxBlocking = nullptr;
+    QComboBox *ComboBoxSmoothed = nullptr;
+    QCheckBox *CheckBoxUnits = nullptr;
+    QLabel *LabelMouse = nullptr;
+    QPushButton *ButtonClose = nullptr;
+    TDropFileTarget *DropFileTarget = nullptr;
+    TAnchorLayout *FLayout = nullptr;
+
+    // State.
+    QStringList FArguments;
+    QStringList FFileList;
+    std::vector<TPolarRecord> FPolarRecords;
+    TRawListing FRawListing;
+    std::unique_ptr<TRegistryFormInfo> FFormInfo;
+    int FNameTop = 2;
+    QString FUnits = QStringLiteral("nm");
+    TPlotGeometry FGeometry;
+    bool FShown = false;
+};

@@ -1,0 +1,130 @@
+// The window's controls as designed: names, kinds, texts, colours, positions and anchoring.
+
+#include "AnchorLayout.h"
+#include "DropFileTarget.h"
+#include "PolarImage.h"
+#include "RawDataView.h"
+#include "VireonForm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr QSize DesignClientSize(527, 659);
+constexpr int FontPixelHeight = 11; // Tahoma 8 pt at 96 dpi
+
+struct TLegendDesign {
+    const char *Name;
+    const char *Caption;
+    QRect Geometry;
+    QColor Colour;
+};
+
+// By legend slot: the left column top to bottom, then the right one.
+const TLegendDesign LegendDesign[] = {
+    {"LabelBlue", "Blue: ", {164, 545, 27, 13}, QColor(0, 0, 255)},
+    {"LabelRed", "Red:", {164, 564, 23, 13}, QColor(255, 0, 0)},
+    {"LabelGreen", "Green:", {164, 583, 33, 13}, QColor(0, 128, 0)},
+    {"LabelBlack", "Black:", {164, 602, 28, 13}, QColor(0, 0, 0)},
+    {"LabelOlive", "Olive:", {336, 545, 28, 13}, QColor(128, 128, 0)},
+    {"LabelOrange", "Orange:", {336, 564, 40, 13}, QColor(255, 99, 23)},
+    {"LabelMagenta", "Magenta:", {336, 583, 46, 13}, QColor(128, 0, 128)},
+    {"LabelGrey", "Grey:", {336, 602, 27, 13}, QColor(128, 128, 128)},
+};
+
+template <typename T> T *Named(T *widget, const char *name) {
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QLabel *MakeLabel(QWidget *parent, const char *name, const QString &caption) {
+    return Named(new QLabel(caption, parent), name);
+}
+
+} // namespace
+
+void TFormVireon::CreateControls() {
+    setObjectName(QStringLiteral("FormVireon"));
+    setWindowTitle(QStringLiteral("Vireon - from Kestova"));
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(FontPixelHeight);
+    setFont(font);
+    setBackgroundRole(QPalette::Button);
+    setAutoFillBackground(true);
+    resize(DesignClientSize);
+
+    using A = TAnchorLayout;
+    FLayout = new TAnchorLayout(this, DesignClientSize);
+
+    PageControl1 = Named(new QTabWidget(this), "PageControl1");
+    FLayout->add(PageControl1, {8, 8, 511, 531}, A::Left | A::Top | A::Right | A::Bottom);
+
+    TabSheetRawData = Named(new QWidget, "TabSheetRawData");
+    MemoRawData = Named(new TRawDataView(TabSheetRawData), "MemoRawData");
+    MemoRawData->setPlaceholderLines({QStringLiteral("Drag and drop a file to process....")});
+    auto *rawLayout = new QVBoxLayout(TabSheetRawData);
+    rawLayout->setContentsMargins(0, 0, 0, 0);
+    rawLayout->addWidget(MemoRawData);
+    PageControl1->addTab(TabSheetRawData, QStringLiteral("Raw Data"));
+
+    TabSheetPolarPlot = Named(new QWidget, "TabSheetPolarPlot");
+    PageControl1->addTab(TabSheetPolarPlot, QStringLiteral("Polar Plot"));
+    ImagePolarPlot = Named(new TPolarImage(TabSheetPolarPlot), "ImagePolarPlot");
+    ImagePolarPlot->setGeometry(0, 0, 385, 305);
+    LabelNote = MakeLabel(TabSheetPolarPlot, "LabelNote",
+                          QStringLiteral("Drop a \"polardata.bin\" file for processing."));
+    LabelNote->move(152, 208);
+    LabelNote->adjustSize();
+    PageControl1->setCurrentWidget(TabSheetPolarPlot);
+
+    for (size_t slot = 0; slot < FLegendLabels.size(); ++slot) {
+        const TLegendDesign &design = LegendDesign[slot];
+        QLabel *label = MakeLabel(this, design.Name, QString::fromLatin1(design.Caption));
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, design.Colour);
+        label->setPalette(palette);
+        FLayout->add(label, design.Geometry, A::Left | A::Bottom, true);
+        FLegendLabels[slot] = label;
+    }
+
+    LabelSmoothing = MakeLabel(this, "LabelSmoothing", QStringLiteral("Smoothing options"));
+    LabelSmoothing->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    FLayout->add(LabelSmoothing, {8, 560, 88, 13}, A::Left | A::Bottom);
+
+    ComboBoxBlocking = Named(new QComboBox(this), "ComboBoxBlocking");
+    ComboBoxBlocking->addItems({QStringLiteral("Unblocked"), QString::fromUtf8("3° blocks"),
+                                QString::fromUtf8("5° blocks"), QString::fromUtf8("10° blocks")});
+    ComboBoxBlocking->setCurrentIndex(1);
+    FLayout->add(ComboBoxBlocking, {8, 581, 109, 21}, A::Left | A::Bottom);
+
+    ComboBoxSmoothed = Named(new QComboBox(this), "ComboBoxSmoothed");
+    ComboBoxSmoothed->addItems(
+        {QStringLiteral("(none)"), QStringLiteral("Smoothed"), QStringLiteral("Smoothed more")});
+    ComboBoxSmoothed->setCurrentIndex(0);
+    FLayout->add(ComboBoxSmoothed, {8, 612, 109, 21}, A::Left | A::Bottom);
+
+    CheckBoxUnits = Named(new QCheckBox(QStringLiteral("nm"), this), "CheckBoxUnits");
+    CheckBoxUnits->setChecked(true);
+    CheckBoxUnits->setToolTip(QStringLiteral("Select nm or km for mouse readout.\n"
+                                             "I'cant tell from the file itself."));
+    FLayout->add(CheckBoxUnits, {164, 634, 41, 17}, A::Left | A::Bottom);
+
+    LabelMouse = MakeLabel(this, "LabelMouse", QStringLiteral("Mouse: "));
+    FLayout->add(LabelMouse, {224, 638, 38, 13}, A::Left | A::Bottom, true);
+
+    ButtonClose = Named(new QPushButton(QStringLiteral("Close"), this), "ButtonClose");
+    FLayout->add(ButtonClose, {454, 626, 65, 25}, A::Right | A::Bottom);
+
+    DropFileTarget = Named(new TDropFileTarget(this), "DropFileTarget");
+
+    setTabOrder(ButtonClose, PageControl1);
+    setTabOrder(PageControl1, ComboBoxSmoothed);
+    setTabOrder(ComboBoxSmoothed, ComboBoxBlocking);
+    setTabOrder(ComboBoxBlocking, CheckBoxUnits);
+    ButtonClose->setFocus();
+}

@@ -1,0 +1,453 @@
+#include "FormFixture.h"
+#include "PolarFileWriter.h"
+#include "PolarImage.h"
+#include "RawDataView.h"
+#include "RegistryVariables.h"
+#include "TestFiles.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QSettings>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
+#include <qpa/qplatformdrag.h>
+#include <qpa/qwindowsysteminterface.h>
+
+using Records = std::vector<TFileRecord>;
+
+namespace {
+
+// Drops `files` at the centre of `target` through the window system, so Qt finds the widget that
+// takes the drop exactly as it does for a drop from a file manager.
+bool DropOn(QWidget *target, const QStringList &files) {
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString &file : files)
+        urls.append(QUrl::fromLocalFile(file));
+    data.setUrls(urls);
+    QWidget *window = target->window();
+    const QPoint at = target->mapTo(window, target->rect().center());
+    const auto drag = QWindowSystemInterface::handleDrag(window->windowHandle(), &data, at,
+                                                         Qt::CopyAction, Qt::LeftButton, {});
+    if (!drag.isAccepted())
+        return false;
+    return QWindowSystemInterface::handleDrop(window->windowHandle(), &data, at, Qt::CopyAction,
+                                              Qt::LeftButton, {})
+        .isAccepted();
+}
+
+// Runs `action`, expecting it to show an error box; returns the box's title and text.
+QPair<QString, QString> ErrorBoxOf(const std::function<void()> &action) {
+    QPair<QString, QString> seen;
+    QTimer::singleShot(0, [&seen] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            seen = {box->windowTitle(), box->text()};
+            QCOMPARE(box->icon(), QMessageBox::Critical);
+            box->accept();
+        }
+    });
+    action();
+    return seen;
+}
+
+} // namespace
+
+class TestVireonForm : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void controls_data();
+    void controls();
+    void texts();
+    void anchorsAndMinimumSize();
+    void tabOrder();
+    void noArgumentsLoadsNothing();
+    void argumentsAreTheFirstFileSet();
+    void developerMarkerReplacesArguments();
+    void dropsAnywhereOnTheTabControl_data();
+    void dropsAnywhereOnTheTabControl();
+    void dropWithoutLocalFilesDoesNothing();
+    void reloadGrowsAndShrinks();
+    void missingNameBecomesAnEmptyRecord();
+    void failurePartWayKeepsTheEarlierPlot();
+    void errorBoxTitleAndText();
+    void imageIsTheLargestSquare_data();
+    void imageIsTheLargestSquare();
+    void unitsSwitchLegendAndReadout();
+
+private:
+    QTemporaryDir FSettings;
+    TTestFiles FFiles;
+};
+
+void TestVireonForm::initTestCase() {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, FSettings.path());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, FSettings.path());
+    InitRegistryVariables(QStringLiteral("tst_vireonform"));
+}
+
+void TestVireonForm::controls_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QRect>("geometry"); // an empty size: the control sizes itself
+    QTest::addColumn<QString>("parent");
+
+    QTest::newRow("PageControl1") << "PageControl1"
+                                  << "QTabWidget" << QRect(8, 8, 511, 531) << "FormVireon";
+    QTest::newRow("ImagePolarPlot")
+        << "ImagePolarPlot"
+        << "TPolarImage" << QRect(0, 0, 385, 305) << "TabSheetPolarPlot";
+    QTest::newRow("LabelNote") << "LabelNote"
+                               << "QLabel" << QRect(152, 208, 0, 0) << "TabSheetPolarPlot";
+    QTest::newRow("MemoRawData") << "MemoRawData"
+                                 << "TRawDataView" << QRect() << "TabSheetRawData";
+    QTest::newRow("LabelBlue") << "LabelBlue"
+                               << "QLabel" << QRect(164, 545, 0, 0) << "FormVireon";
+    QTest::newRow("LabelRed") << "LabelRed"
+                              << "QLabel" << QRect(164, 564, 0, 0) << "FormVireon";
+    QTest::newRow("LabelGreen") << "LabelGreen"
+                                << "QLabel" << QRect(164, 583, 0, 0) << "FormVireon";
+    QTest::newRow("LabelBlack") << "LabelBlack"
+                                << "QLabel" << QRect(164, 602, 0, 0) << "FormVireon";
+    QTest::newRow("LabelOlive") << "LabelOlive"
+                                << "QLabel" << QRect(336, 545, 0, 0) << "FormVireon";
+    QTest::newRow("LabelOrange") << "LabelOrange"
+                                 << "QLabel" << QRect(336, 564, 0, 0) << "FormVireon";
+    QTest::newRow("LabelMagenta") << "LabelMagenta"
+                                  << "QLabel" << QRect(336, 583, 0, 0) << "FormVireon";
+    QTest::newRow("LabelGrey") << "LabelGrey"
+                               << "QLabel" << QRect(336, 602, 0, 0) << "FormVireon";
+    QTest::newRow("LabelSmoothing") << "LabelSmoothing"
+                                    << "QLabel" << QRect(8, 560, 88, 13) << "FormVireon";
+    QTest::newRow("ComboBoxBlocking") << "ComboBoxBlocking"
+                                      << "QComboBox" << QRect(8, 581, 109, 21) << "FormVireon";
+    QTest::newRow("ComboBoxSmoothed") << "ComboBoxSmoothed"
+                                      << "QComboBox" << QRect(8, 612, 109, 21) << "FormVireon";
+    QTest::newRow("CheckBoxUnits") << "CheckBoxUnits"
+                                   << "QCheckBox" << QRect(164, 634, 41, 17) << "FormVireon";
+    QTest::newRow("LabelMouse") << "LabelMouse"
+                                << "QLabel" << QRect(224, 638, 0, 0) << "FormVireon";
+    QTest::newRow("ButtonClose") << "ButtonClose"
+                                 << "QPushButton" << QRect(454, 626, 65, 25) << "FormVireon";
+}
+
+void TestVireonForm::controls() {
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, parent);
+
+    // At the design size, before the window is shown and constrained.
+    TFormVireon form({});
+    QCOMPARE(form.size(), QSize(527, 659));
+    auto *control = form.findChild<QWidget *>(name);
+    QVERIFY(control);
+    QVERIFY(control->inherits(kind.toLatin1()));
+    QWidget *owner = control->parentWidget();
+    while (owner && owner->objectName().isEmpty())
+        owner = owner->parentWidget(); // a tab page sits in the tab control's unnamed stack
+    QCOMPARE(owner->objectName(), parent);
+    if (geometry.isNull())
+        return;
+    QCOMPARE(control->pos(), geometry.topLeft());
+    if (!geometry.size().isEmpty())
+        QCOMPARE(control->size(), geometry.size());
+    else
+        QCOMPARE(control->size(), control->sizeHint()); // labels fit their captions
+}
+
+void TestVireonForm::texts() {
+    TFormFixture f;
+    QCOMPARE(f.Form->windowTitle(), QStringLiteral("Vireon - from Kestova - V2021.5.5.6"));
+    auto *pages = f.child<QTabWidget>("PageControl1");
+    QCOMPARE(pages->count(), 2);
+    QCOMPARE(pages->tabText(0), QStringLiteral("Raw Data"));
+    QCOMPARE(pages->tabText(1), QStringLiteral("Polar Plot"));
+    QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("TabSheetPolarPlot"));
+    QCOMPARE(f.child<TRawDataView>("MemoRawData")->text(),
+             QStringLiteral("Drag and drop a file to process...."));
+    QCOMPARE(f.text("LabelNote"), QStringLiteral("Drop a \"polardata.bin\" file for processing."));
+    const QStringList captions{
+        "Blue: ", "Red:", "Green:", "Black:", "Olive:", "Orange:", "Magenta:", "Grey:"};
+    const QList<QColor> colours{{0, 0, 255},   {255, 0, 0},   {0, 128, 0},   {0, 0, 0},
+                                {128, 128, 0}, {255, 99, 23}, {128, 0, 128}, {128, 128, 128}};
+    const char *names[] = {"LabelBlue",  "LabelRed",    "LabelGreen",   "LabelBlack",
+                           "LabelOlive", "LabelOrange", "LabelMagenta", "LabelGrey"};
+    for (int slot = 0; slot < 8; ++slot) {
+        auto *label = f.child<QLabel>(names[slot]);
+        QCOMPARE(label->text(), captions[slot]);
+        QCOMPARE(label->palette().color(QPalette::WindowText), colours[slot]);
+    }
+    QCOMPARE(f.text("LabelSmoothing"), QStringLiteral("Smoothing options"));
+    QCOMPARE(f.text("LabelMouse"), QStringLiteral("Mouse: "));
+    auto *blocking = f.child<QComboBox>("ComboBoxBlocking");
+    QCOMPARE(blocking->count(), 4);
+    QCOMPARE(blocking->itemText(0), QStringLiteral("Unblocked"));
+    QCOMPARE(blocking->itemText(3), QString::fromUtf8("10° blocks"));
+    QCOMPARE(blocking->currentIndex(), 1);
+    auto *smoothed = f.child<QComboBox>("ComboBoxSmoothed");
+    QCOMPARE(smoothed->count(), 3);
+    QCOMPARE(smoothed->itemText(2), QStringLiteral("Smoothed more"));
+    QCOMPARE(smoothed->currentIndex(), 0);
+    auto *units = f.child<QCheckBox>("CheckBoxUnits");
+    QCOMPARE(units->text(), QStringLiteral("nm"));
+    QVERIFY(units->isChecked());
+    QCOMPARE(units->toolTip(), QStringLiteral("Select nm or km for mouse readout.\n"
+                                              "I'cant tell from the file itself."));
+    QCOMPARE(f.child<QPushButton>("ButtonClose")->text(), QStringLiteral("Close"));
+    QCOMPARE(f.child("ImagePolarPlot")->cursor().shape(), Qt::CrossCursor);
+}
+
+void TestVireonForm::anchorsAndMinimumSize() {
+    TFormFixture f;
+    f.Form->resize(800, 900);
+    QTRY_COMPARE(f.Form->size(), QSize(800, 900));
+    const int dw = 800 - 527;
+    const int dh = 900 - 659;
+    QCOMPARE(f.child("PageControl1")->geometry(), QRect(8, 8, 511 + dw, 531 + dh));
+    QCOMPARE(f.child("ButtonClose")->pos(), QPoint(454 + dw, 626 + dh));
+    QCOMPARE(f.child("LabelOlive")->pos(), QPoint(336, 545 + dh));
+    QCOMPARE(f.child("ComboBoxSmoothed")->pos(), QPoint(8, 612 + dh));
+    QCOMPARE(f.child("ImagePolarPlot")->pos(), QPoint(0, 0));
+
+    f.Form->resize(100, 100);
+    QTRY_VERIFY(f.Form->frameGeometry().width() >= 543);
+    QVERIFY(f.Form->frameGeometry().height() >= 624);
+    QCOMPARE(f.Form->frameGeometry().size(), QSize(543, 624));
+}
+
+void TestVireonForm::tabOrder() {
+    TFormFixture f;
+    const QStringList order{"ButtonClose", "PageControl1", "ComboBoxSmoothed", "ComboBoxBlocking",
+                            "CheckBoxUnits"};
+    QStringList seen;
+    QWidget *widget = f.child("ButtonClose");
+    do {
+        if (order.contains(widget->objectName()) && !seen.contains(widget->objectName()))
+            seen.append(widget->objectName());
+        widget = widget->nextInFocusChain();
+    } while (widget != f.child("ButtonClose"));
+    QCOMPARE(seen, order);
+}
+
+void TestVireonForm::noArgumentsLoadsNothing() {
+    TFormFixture f;
+    QVERIFY(f.child("LabelNote")->isVisible());
+    QCOMPARE(f.text("LabelBlue"), QStringLiteral("Blue: "));
+    QCOMPARE(f.child<TRawDataView>("MemoRawData")->lineCount(), 1);
+    QVERIFY(f.Form->PolarRecords().empty());
+    QCOMPARE(f.Form->FileListText(), QString());
+    // With an empty set, changing a list does nothing at all.
+    f.child<QComboBox>("ComboBoxSmoothed")->setCurrentIndex(2);
+    QVERIFY(f.child("LabelNote")->isVisible());
+}
+
+void TestVireonForm::argumentsAreTheFirstFileSet() {
+    const QString a = FFiles.write("a.bin", {TTestFiles::uniform(50)});
+    const QString b = FFiles.write("b b.bin", {TTestFiles::uniform(150)});
+    const QString c =
+        FFiles.write("c.bin", {TTestFiles::uniform(10, 1), TTestFiles::uniform(20, 2)});
+    TFormFixture f({a, b, c});
+    QCOMPARE(f.Form->FileListText(), a + '|' + b + '|' + c);
+    QCOMPARE(f.Form->PolarRecords().size(), size_t(3));
+    QCOMPARE(f.Form->PolarRecords()[1].MaxRange, 150.0);
+    QVERIFY(!f.child("LabelNote")->isVisible());
+    // The Raw Data page lists the last file read.
+    auto *memo = f.child<TRawDataView>("MemoRawData");
+    QCOMPARE(memo->lineCount(), 720);
+    QCOMPARE(memo->lineText(360), QString::fromUtf8("000°  20.0  2.0"));
+    QCOMPARE(f.text("LabelRed"), QStringLiteral("Ranges from: 150.0 to 150.0 nm"));
+    QCOMPARE(f.child("LabelGreen")->toolTip(), c);
+}
+
+void TestVireonForm::developerMarkerReplacesArguments() {
+    QTemporaryDir folder;
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(folder.path()));
+    const auto back = qScopeGuard([&] { QDir::setCurrent(previous); });
+    QVERIFY(WriteBytesFile("polardata-2018-10-24-0.binX",
+                           EncodePolarRecords({TTestFiles::uniform(70)})));
+    QVERIFY(WriteBytesFile("polardata-2018-10-24-1.binX",
+                           EncodePolarRecords({TTestFiles::uniform(90)})));
+
+    TFormFixture f({FFiles.write("ignored.bin", {TTestFiles::uniform(5)})});
+    const QString zero = "polardata-2018-10-24-0.binX";
+    const QString one = "polardata-2018-10-24-1.binX";
+    QCOMPARE(f.Form->FileListText(),
+             QStringList({zero, one, one, zero, zero, one, one, zero}).join('|'));
+    QCOMPARE(f.Form->PolarRecords().size(), size_t(8));
+    QCOMPARE(f.Form->PolarRecords()[2].MaxRange, 90.0);
+    QCOMPARE(f.text("LabelGrey"), QStringLiteral("Ranges from: 70.0 to 70.0 nm"));
+}
+
+void TestVireonForm::dropsAnywhereOnTheTabControl_data() {
+    QTest::addColumn<QString>("where");
+    QTest::newRow("polar plot page") << "ImagePolarPlot";
+    QTest::newRow("raw data page") << "MemoRawData";
+    QTest::newRow("tab strip") << "tabs";
+}
+
+void TestVireonForm::dropsAnywhereOnTheTabControl() {
+    QFETCH(QString, where);
+    const QString first = FFiles.write("first.bin", {TTestFiles::uniform(30)});
+    const QString second = FFiles.write("second.bin", {TTestFiles::uniform(60)});
+    TFormFixture f({FFiles.write("old.bin", {TTestFiles::uniform(1)})});
+    auto *pages = f.child<QTabWidget>("PageControl1");
+    QWidget *target = pages->tabBar();
+    if (where != "tabs") {
+        target = f.child(where.toLatin1());
+        pages->setCurrentWidget(target->parentWidget()->objectName().startsWith("TabSheet")
+                                    ? target->parentWidget()
+                                    : target->parentWidget()->parentWidget());
+        if (auto *memo = qobject_cast<TRawDataView *>(target))
+            target = memo->viewport();
+    }
+    QVERIFY(target->isVisible());
+
+    QVERIFY(DropOn(target, {second, first}));
+    QCOMPARE(f.Form->FileListText(), second + '|' + first);
+    QCOMPARE(f.Form->PolarRecords().size(), size_t(2));
+    QCOMPARE(f.text("LabelBlue"), QStringLiteral("Ranges from: 60.0 to 60.0 nm"));
+    QCOMPARE(f.child<TRawDataView>("MemoRawData")->lineText(0),
+             QString::fromUtf8("000°  30.0  0.0"));
+}
+
+void TestVireonForm::dropWithoutLocalFilesDoesNothing() {
+    const QString kept = FFiles.write("kept.bin", {TTestFiles::uniform(3)});
+    TFormFixture f({kept});
+    QMimeData data;
+    data.setUrls({QUrl(QStringLiteral("https://example.invalid/polardata.bin"))});
+    QWidget *window = f.Form.get();
+    const QPoint at = f.child("ImagePolarPlot")->mapTo(window, QPoint(50, 50));
+    QVERIFY(!QWindowSystemInterface::handleDrag(window->windowHandle(), &data, at, Qt::CopyAction,
+                                                Qt::LeftButton, {})
+                 .isAccepted());
+    f.Form->DropFileTargetDrop({});
+    QCOMPARE(f.Form->FileListText(), kept);
+}
+
+void TestVireonForm::reloadGrowsAndShrinks() {
+    const QString a = FFiles.write("grow-a.bin", {TTestFiles::uniform(10)});
+    const QString b = FFiles.write("grow-b.bin", {TTestFiles::uniform(20)});
+    TFormFixture f({a});
+    f.Form->DropFileTargetDrop({a, b, a, b, a, b, a, b, a, b});
+    QCOMPARE(f.Form->PolarRecords().size(), size_t(10));
+    // From the ninth file on, slot 0 describes the last of them.
+    QCOMPARE(f.child("LabelBlue")->toolTip(), b);
+    QCOMPARE(f.child("LabelGrey")->toolTip(), b);
+    f.Form->DropFileTargetDrop({b});
+    QCOMPARE(f.Form->PolarRecords().size(), size_t(1));
+    QCOMPARE(f.text("LabelRed"), QStringLiteral(" (no file) "));
+    QCOMPARE(f.child("LabelRed")->toolTip(), QStringLiteral("No file"));
+    // A text ending in the delimiter adds an empty name, which takes a slot of its own.
+    f.Form->ProcessFileList(b + '|');
+    QCOMPARE(f.Form->PolarRecords().size(), size_t(2));
+    QCOMPARE(f.text("LabelRed"), QStringLiteral("Ranges from: 0.0 to 0.0 nm"));
+}
+
+void TestVireonForm::missingNameBecomesAnEmptyRecord() {
+    const QString a = FFiles.write("stay.bin", {TTestFiles::uniform(10)});
+    const QString gone = FFiles.write("gone.bin", {TTestFiles::uniform(400)});
+    TFormFixture f({a, gone});
+    QCOMPARE(f.Form->PolarRecords()[1].MaxRange, 400.0);
+    QVERIFY(QFile::remove(gone));
+    f.child<QComboBox>("ComboBoxBlocking")->setCurrentIndex(0);
+    QCOMPARE(f.Form->PolarRecords()[1].MaxRange, 0.0);
+    QCOMPARE(f.Form->PolarRecords()[1].FileName, QString());
+    QCOMPARE(f.text("LabelRed"), QStringLiteral("Ranges from: 0.0 to 0.0 nm"));
+    // The view keeps the last file that could be read.
+    QCOMPARE(f.child<TRawDataView>("MemoRawData")->lineText(0),
+             QString::fromUtf8("000°  10.0  0.0"));
+}
+
+void TestVireonForm::failurePartWayKeepsTheEarlierPlot() {
+    const QString a = FFiles.write("keep-a.bin", {TTestFiles::uniform(100)});
+    const QString b = FFiles.write("keep-b.bin", {TTestFiles::uniform(200)});
+    const QString empty = FFiles.writeBytes("empty.bin", {});
+    TFormFixture f({a, b});
+    const TPlotGeometry before = f.Form->PlotGeometry();
+    const QImage picture = f.child<TPolarImage>("ImagePolarPlot")->picture();
+
+    const QString c = FFiles.write("keep-c.bin", {TTestFiles::uniform(7)});
+    QVERIFY_THROWS_EXCEPTION(std::exception, f.Form->ProcessFileList(c + '|' + empty + '|' + a));
+    QCOMPARE(f.Form->FileListText(), c + '|' + empty + '|' + a);
+    QCOMPARE(f.Form->PolarRecords().size(), size_t(3));
+    QCOMPARE(f.Form->PolarRecords()[0].MaxRange, 7.0);
+    QCOMPARE(f.Form->PolarRecords()[1].FileName, empty);
+    QCOMPARE(f.Form->PolarRecords()[2].MaxRange, 0.0); // new position, never read
+    QCOMPARE(f.Form->PlotGeometry().ScaleX, before.ScaleX);
+    QCOMPARE(f.child<TPolarImage>("ImagePolarPlot")->picture(), picture);
+    QCOMPARE(f.text("LabelBlue"), QStringLiteral("Ranges from: 100.0 to 100.0 nm"));
+    QVERIFY(!f.child("LabelNote")->isVisible());
+    QCOMPARE(f.child<TRawDataView>("MemoRawData")->lineCount(), 0);
+}
+
+void TestVireonForm::errorBoxTitleAndText() {
+    const QString empty = FFiles.writeBytes("zero.bin", {});
+    TFormFixture f;
+    const auto [title, text] =
+        ErrorBoxOf([&] { QVERIFY(DropOn(f.child("ImagePolarPlot"), {empty})); });
+    QCOMPARE(title, QStringLiteral("tst_vireonform")); // the first letter keeps its case
+    QCOMPARE(text, QStringLiteral("Read beyond end of file."));
+    // The program carries on.
+    const QString good = FFiles.write("after.bin", {TTestFiles::uniform(42)});
+    QVERIFY(DropOn(f.child("ImagePolarPlot"), {good}));
+    QCOMPARE(f.text("LabelBlue"), QStringLiteral("Ranges from: 42.0 to 42.0 nm"));
+}
+
+void TestVireonForm::imageIsTheLargestSquare_data() {
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("wide") << QSize(1000, 700);
+    QTest::newRow("tall") << QSize(560, 1000);
+    QTest::newRow("design") << QSize(543, 659);
+}
+
+void TestVireonForm::imageIsTheLargestSquare() {
+    QFETCH(QSize, window);
+    TFormFixture f({FFiles.write("square.bin", {TTestFiles::uniform(80)})});
+    f.Form->resize(window);
+    QTRY_COMPARE(f.Form->size(), window);
+    const QSize page = f.child("TabSheetPolarPlot")->size();
+    const int side = std::min(page.width(), page.height());
+    QCOMPARE(f.child("ImagePolarPlot")->size(), QSize(side, side));
+    QCOMPARE(f.child<TPolarImage>("ImagePolarPlot")->picture().size(), QSize(side, side));
+    QCOMPARE(f.Form->PlotGeometry().CentreX, side * 0.5);
+}
+
+void TestVireonForm::unitsSwitchLegendAndReadout() {
+    TFormFixture f({FFiles.write("units.bin", {TTestFiles::uniform(200)})});
+    auto *image = f.child<TPolarImage>("ImagePolarPlot");
+    const QImage nm = image->picture();
+    const TPlotGeometry g = f.Form->PlotGeometry();
+    const int x = int(g.CentreX);
+    const int y = int(g.CentreY - 100 * g.ScaleY);
+    QMouseEvent move(QEvent::MouseMove, QPointF(x, y), image->mapToGlobal(QPointF(x, y)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(image, &move);
+    QVERIFY(f.text("LabelMouse").startsWith("Range: "));
+    QVERIFY(f.text("LabelMouse").contains(" nm  bearing: "));
+
+    f.child<QCheckBox>("CheckBoxUnits")->click();
+    QCOMPARE(f.Form->Units(), QStringLiteral("km"));
+    QCOMPARE(f.text("LabelBlue"), QStringLiteral("Ranges from: 200.0 to 200.0 km"));
+    QCOMPARE(image->picture(), nm);
+    f.Form->ImagePolarPlotMouseMove(x, y);
+    QVERIFY(f.text("LabelMouse").contains(" km  bearing: "));
+    f.Form->ImagePolarPlotMouseLeave();
+    QCOMPARE(f.text("LabelMouse"), QStringLiteral("Mouse:"));
+}
+
+QTEST_MAIN(TestVireonForm)
+#include "tst_vireonform.moc"
