@@ -37,7 +37,7 @@ TFileRecord MakeSampleRecord(double base, double amplitude, int lobes, double ph
         const double angle = (bearing + phase) * std::numbers::pi / 180.0;
         const double wobble = std::sin(lobes * angle) + 0.3 * std::sin((2 * lobes + 1) * angle);
         record.Ranges[bearing] = std::max(0.0, base + amplitude * wobble);
-        record.AuxValues[bearing] = std::round(-60.0 + 25.0 * std::cos(angle) * 10.0) / 10.0;
+        record.AuxValues[bearing] = std::round((-60.0 + 25.0 * std::cos(angle)) * 10.0) / 10.0;
     }
     return record;
 }
