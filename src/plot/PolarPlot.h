@@ -22,5 +22,5 @@ struct TPlotOptions {
 // spokes, centre cross) scaled so that `overallMax` reaches 45 per cent of the width from the
 // centre, then every record's outline and name in its slot colour (blue from the ninth on).
 // Writes each record's Plotted ranges. Returns the image; `geometry` receives scale and centre.
-QImage RenderPolarPlot(int width, int height, std::vector<TPolarRecord> &records,
-                       double overallMax, const TPlotOptions &options, TPlotGeometry &geometry);
+QImage RenderPolarPlot(int width, int height, std::vector<TPolarRecord> &records, double overallMax,
+                       const TPlotOptions &options, TPlotGeometry &geometry);

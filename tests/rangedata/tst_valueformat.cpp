@@ -1,7 +1,11 @@
 #include "RawListing.h"
 #include "ValueFormat.h"
 
+#include <QRandomGenerator>
 #include <QTest>
+
+#include <cmath>
+#include <cstdio>
 
 #include <limits>
 
@@ -11,6 +15,7 @@ class TestValueFormat : public QObject {
 private Q_SLOTS:
     void fixed1_data();
     void fixed1();
+    void agreesWithPrintf();
     void rawDataLine_data();
     void rawDataLine();
 };
@@ -46,6 +51,30 @@ void TestValueFormat::fixed1() {
     QFETCH(QString, point);
     QFETCH(QString, text);
     QCOMPARE(FormatFixed1(value, point.front()), text);
+}
+
+void TestValueFormat::agreesWithPrintf() {
+    // Halves in decimal are rarely halves in binary: the rounding must follow the exact value.
+    std::vector<double> values{0.05,        0.15,  0.25,         0.35,
+                               2.45,        -0.05, 1e14 + 0.05,  999999999999999.9,
+                               1e15 - 0.25, 1e15,  123456789.95, 5e-324};
+    QRandomGenerator random(20211505);
+    for (int i = 0; i < 200000; ++i) {
+        const int scale = random.bounded(16);
+        double value = (random.generateDouble() - 0.5) * std::pow(10.0, scale);
+        if (i % 3 == 0)
+            value = std::round(value * 100.0) / 100.0 + (i % 2 ? 0.05 : -0.05);
+        values.push_back(value);
+    }
+    for (double value : values) {
+        char expected[400];
+        std::snprintf(expected, sizeof expected, "%.1f", value);
+        const QString text = FormatFixed1(value, u'.');
+        if (text != QLatin1StringView(expected))
+            QFAIL(qPrintable(QStringLiteral("%1 gave %2, printf %3")
+                                 .arg(value, 0, 'g', 17)
+                                 .arg(text, QLatin1StringView(expected))));
+    }
 }
 
 void TestValueFormat::rawDataLine_data() {

@@ -1,0 +1,361 @@
+#include "RawDataView.h"
+
+#include "RawListing.h"
+#include "ValueFormat.h"
+
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScopeGuard>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+// Space between the viewport's left edge and the text, as a plain text control leaves.
+constexpr int TextMargin = 2;
+// Building more lines than this for the clipboard takes long enough to show a wait cursor.
+constexpr qsizetype WaitCursorLines = 100000;
+
+int ToScrollValue(qsizetype value) {
+    // A listing of more than 2^31 lines (a file of about 34 GB) can only scroll that far.
+    return int(std::clamp<qsizetype>(value, 0, std::numeric_limits<int>::max()));
+}
+
+} // namespace
+
+TRawDataView::TRawDataView(QWidget *parent)
+    : QAbstractScrollArea(parent)
+    , FPlaceholder{QStringLiteral("Drag and drop a file to process....")}
+    , FDecimalPoint(LocaleDecimalPoint()) {
+    // Files dropped here must reach the tab control, which takes drops for the whole window.
+    setAcceptDrops(false);
+    viewport()->setAcceptDrops(false);
+    setFocusPolicy(Qt::StrongFocus);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    verticalScrollBar()->setSingleStep(1);
+    FLineHeight = std::max(1, fontMetrics().lineSpacing());
+    resetLayout();
+}
+
+void TRawDataView::setPlaceholderLines(const QStringList &lines) {
+    FPlaceholder = lines;
+    if (!FListing)
+        listingChanged();
+}
+
+void TRawDataView::setListing(const TRawListing *listing) {
+    if (listing != FListing) {
+        FListing = listing;
+        clearSelection();
+        FCurrent = 0;
+        verticalScrollBar()->setValue(0);
+        horizontalScrollBar()->setValue(0);
+    }
+    listingChanged();
+}
+
+void TRawDataView::listingChanged() {
+    FDecimalPoint = LocaleDecimalPoint();
+    const qsizetype count = lineCount();
+    if (count == 0) {
+        clearSelection();
+        FCurrent = 0;
+    } else {
+        FCurrent = std::min(FCurrent, count - 1);
+        if (FAnchor >= 0)
+            FAnchor = std::min(FAnchor, count - 1);
+    }
+    resetLayout();
+}
+
+qsizetype TRawDataView::lineCount() const {
+    // Asked of the listing each time, so a paint between a reload and listingChanged() never
+    // reads past the values the listing holds now.
+    return FListing ? FListing->lineCount() : FPlaceholder.size();
+}
+
+QString TRawDataView::lineText(qsizetype line) const {
+    if (line < 0 || line >= lineCount())
+        return {};
+    return FListing ? FListing->lineText(line, FDecimalPoint) : FPlaceholder.at(line);
+}
+
+QString TRawDataView::text() const {
+    return joinedLines(0, lineCount());
+}
+
+qsizetype TRawDataView::firstVisibleLine() const {
+    return verticalScrollBar()->value();
+}
+
+qsizetype TRawDataView::pageLineCount() const {
+    return std::max(1, viewport()->height() / lineHeight());
+}
+
+QStringList TRawDataView::visibleLines() const {
+    const qsizetype first = firstVisibleLine();
+    const qsizetype onScreen = (viewport()->height() + lineHeight() - 1) / lineHeight();
+    const qsizetype end = std::min(lineCount(), first + onScreen);
+    QStringList lines;
+    lines.reserve(std::max<qsizetype>(0, end - first));
+    for (qsizetype line = first; line < end; ++line)
+        lines.append(lineText(line));
+    return lines;
+}
+
+void TRawDataView::scrollToLine(qsizetype line) {
+    const qsizetype first = firstVisibleLine();
+    if (line < first)
+        verticalScrollBar()->setValue(ToScrollValue(line));
+    else if (line >= first + pageLineCount())
+        verticalScrollBar()->setValue(ToScrollValue(line - pageLineCount() + 1));
+}
+
+qsizetype TRawDataView::selectionStart() const {
+    return hasSelection() ? std::min(FAnchor, FCurrent) : 0;
+}
+
+qsizetype TRawDataView::selectionEnd() const {
+    return hasSelection() ? std::max(FAnchor, FCurrent) + 1 : 0;
+}
+
+void TRawDataView::setSelection(qsizetype anchor, qsizetype current) {
+    const qsizetype count = lineCount();
+    if (count == 0) {
+        clearSelection();
+        return;
+    }
+    FAnchor = std::clamp<qsizetype>(anchor, 0, count - 1);
+    FCurrent = std::clamp<qsizetype>(current, 0, count - 1);
+    viewport()->update();
+}
+
+void TRawDataView::clearSelection() {
+    FAnchor = -1;
+    viewport()->update();
+}
+
+QString TRawDataView::selectedText() const {
+    return joinedLines(selectionStart(), selectionEnd());
+}
+
+void TRawDataView::selectAll() {
+    if (lineCount() > 0)
+        setSelection(0, lineCount() - 1);
+}
+
+void TRawDataView::copy() const {
+    if (hasSelection())
+        QGuiApplication::clipboard()->setText(selectedText());
+}
+
+QString TRawDataView::joinedLines(qsizetype first, qsizetype end) const {
+    end = std::min(end, lineCount());
+    if (first >= end)
+        return {};
+    const bool slow = end - first > WaitCursorLines;
+    if (slow)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restoreCursor = qScopeGuard([slow] {
+        if (slow)
+            QGuiApplication::restoreOverrideCursor();
+    });
+
+    // Lines of one listing differ by a few characters at most, so the first one tells the size
+    // well enough to build millions of lines without moving the text again and again.
+    QString text;
+    text.reserve((end - first) * (lineText(first).size() + 1));
+    for (qsizetype line = first; line < end; ++line) {
+        if (line > first)
+            text.append(u'\n');
+        if (FListing)
+            FListing->appendLineText(text, line, FDecimalPoint);
+        else
+            text.append(FPlaceholder.at(line));
+    }
+    return text;
+}
+
+qsizetype TRawDataView::lineAt(int y) const {
+    // Rounds toward minus infinity, so a drag above the viewport reaches the line above.
+    const int offset = y >= 0 ? y / lineHeight() : -((lineHeight() - 1 - y) / lineHeight());
+    return firstVisibleLine() + offset;
+}
+
+void TRawDataView::moveCurrent(qsizetype line, bool extend) {
+    const qsizetype count = lineCount();
+    if (count == 0)
+        return;
+    line = std::clamp<qsizetype>(line, 0, count - 1);
+    FAnchor = extend ? (hasSelection() ? FAnchor : FCurrent) : line;
+    FCurrent = line;
+    scrollToLine(line);
+    viewport()->update();
+}
+
+void TRawDataView::updateScrollBars() {
+    QScrollBar *vertical = verticalScrollBar();
+    vertical->setPageStep(ToScrollValue(pageLineCount()));
+    vertical->setRange(0, ToScrollValue(lineCount() - pageLineCount()));
+    widenToVisibleLines();
+}
+
+void TRawDataView::widenToVisibleLines() {
+    // Only ever widens while scrolling, so the horizontal bar does not jump from page to page.
+    const QFontMetrics metrics = fontMetrics();
+    for (const QString &line : visibleLines())
+        FContentWidth = std::max(FContentWidth, metrics.horizontalAdvance(line) + 2 * TextMargin);
+    QScrollBar *horizontal = horizontalScrollBar();
+    horizontal->setPageStep(viewport()->width());
+    horizontal->setSingleStep(std::max(1, metrics.averageCharWidth()));
+    horizontal->setRange(0, std::max(0, FContentWidth - viewport()->width()));
+}
+
+void TRawDataView::resetLayout() {
+    FContentWidth = 0;
+    updateScrollBars();
+    viewport()->update();
+}
+
+void TRawDataView::paintEvent(QPaintEvent *) {
+    QPainter painter(viewport());
+    painter.setFont(font());
+    const QPalette::ColorGroup group = !isEnabled()       ? QPalette::Disabled
+                                       : isActiveWindow() ? QPalette::Active
+                                                          : QPalette::Inactive;
+    const QColor textColour = palette().color(group, QPalette::Text);
+    const QColor highlight = palette().color(group, QPalette::Highlight);
+    const QColor highlightedText = palette().color(group, QPalette::HighlightedText);
+    const int ascent = fontMetrics().ascent();
+    const int x = TextMargin - horizontalScrollBar()->value();
+    const int width = viewport()->width();
+
+    const qsizetype first = firstVisibleLine();
+    const QStringList lines = visibleLines();
+    const qsizetype selStart = selectionStart();
+    const qsizetype selEnd = selectionEnd();
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const qsizetype line = first + i;
+        const int top = int(i) * lineHeight();
+        const bool selected = line >= selStart && line < selEnd;
+        if (selected)
+            painter.fillRect(0, top, width, lineHeight(), highlight);
+        painter.setPen(selected ? highlightedText : textColour);
+        painter.drawText(x, top + ascent, lines.at(i));
+    }
+}
+
+void TRawDataView::resizeEvent(QResizeEvent *event) {
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollBars();
+}
+
+void TRawDataView::changeEvent(QEvent *event) {
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        FLineHeight = std::max(1, fontMetrics().lineSpacing());
+        resetLayout();
+    }
+}
+
+void TRawDataView::scrollContentsBy(int, int dy) {
+    // The vertical bar counts lines, not pixels, so the viewport is repainted rather than moved.
+    if (dy != 0)
+        widenToVisibleLines();
+    viewport()->update();
+}
+
+void TRawDataView::keyPressEvent(QKeyEvent *event) {
+    if (event->matches(QKeySequence::SelectAll)) {
+        selectAll();
+        return;
+    }
+    if (event->matches(QKeySequence::Copy)) {
+        copy();
+        return;
+    }
+    const bool extend = event->modifiers().testFlag(Qt::ShiftModifier);
+    switch (event->key()) {
+    case Qt::Key_Up:
+        moveCurrent(FCurrent - 1, extend);
+        break;
+    case Qt::Key_Down:
+        moveCurrent(FCurrent + 1, extend);
+        break;
+    case Qt::Key_PageUp:
+        moveCurrent(FCurrent - pageLineCount(), extend);
+        break;
+    case Qt::Key_PageDown:
+        moveCurrent(FCurrent + pageLineCount(), extend);
+        break;
+    case Qt::Key_Home:
+        // Selection is by whole lines, so Home and End go to the first and last line, with or
+        // without Ctrl.
+        moveCurrent(0, extend);
+        break;
+    case Qt::Key_End:
+        moveCurrent(lineCount() - 1, extend);
+        break;
+    case Qt::Key_Left:
+        horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        break;
+    case Qt::Key_Right:
+        horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        break;
+    default:
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void TRawDataView::mousePressEvent(QMouseEvent *event) {
+    if (event->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mousePressEvent(event);
+        return;
+    }
+    const bool extend = event->modifiers().testFlag(Qt::ShiftModifier);
+    moveCurrent(lineAt(int(event->position().y())), extend);
+    FDragging = true;
+    event->accept();
+}
+
+void TRawDataView::mouseMoveEvent(QMouseEvent *event) {
+    if (!FDragging || !event->buttons().testFlag(Qt::LeftButton)) {
+        QAbstractScrollArea::mouseMoveEvent(event);
+        return;
+    }
+    moveCurrent(lineAt(int(event->position().y())), true);
+    event->accept();
+}
+
+void TRawDataView::mouseReleaseEvent(QMouseEvent *event) {
+    if (event->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mouseReleaseEvent(event);
+        return;
+    }
+    FDragging = false;
+    event->accept();
+}
+
+void TRawDataView::contextMenuEvent(QContextMenuEvent *event) {
+    QMenu menu(this);
+    QAction *copyAction = menu.addAction(tr("&Copy"));
+    copyAction->setShortcut(QKeySequence::Copy);
+    copyAction->setEnabled(hasSelection());
+    connect(copyAction, &QAction::triggered, this, &TRawDataView::copy);
+    menu.addSeparator();
+    QAction *selectAllAction = menu.addAction(tr("Select &All"));
+    selectAllAction->setShortcut(QKeySequence::SelectAll);
+    selectAllAction->setEnabled(lineCount() > 0);
+    connect(selectAllAction, &QAction::triggered, this, &TRawDataView::selectAll);
+    menu.exec(event->globalPos());
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QChar>
+#include <QString>
+#include <QStringList>
+
+class TRawListing;
+
+// The read-only text view of the Raw Data page. A range file may list millions of lines, so the
+// view keeps no text of its own: it formats only the lines on screen, from the values of the last
+// file read (a TRawListing), or shows a few fixed placeholder lines when there is no listing.
+// Selection is by whole lines, from the anchor line to the current line.
+class TRawDataView : public QAbstractScrollArea {
+    Q_OBJECT
+
+public:
+    explicit TRawDataView(QWidget *parent = nullptr);
+
+    // Lines shown while there is no listing.
+    void setPlaceholderLines(const QStringList &lines);
+    QStringList placeholderLines() const { return FPlaceholder; }
+
+    // The listing is not owned and must outlive the view or be replaced first; nullptr shows the
+    // placeholder. Another listing starts at the top with nothing selected.
+    void setListing(const TRawListing *listing);
+    const TRawListing *listing() const { return FListing; }
+
+    // Call after every reload: the listing's lines changed. The scroll position and the selection
+    // are kept where they are still valid, so a reloaded file keeps its place.
+    void listingChanged();
+
+    qsizetype lineCount() const;
+    QString lineText(qsizetype line) const; // empty outside 0..lineCount()-1
+    QString text() const;                   // every line, joined with "\n"
+
+    // The top line on screen, the number of lines that fit wholly, and the text of every line at
+    // least partly on screen.
+    qsizetype firstVisibleLine() const;
+    qsizetype pageLineCount() const;
+    QStringList visibleLines() const;
+    void scrollToLine(qsizetype line); // makes `line` visible, scrolling as little as possible
+
+    // Selected lines are selectionStart() .. selectionEnd()-1; both are equal when none is.
+    bool hasSelection() const { return FAnchor >= 0; }
+    qsizetype selectionStart() const;
+    qsizetype selectionEnd() const;
+    qsizetype currentLine() const { return FCurrent; }
+    void setSelection(qsizetype anchor, qsizetype current);
+    void clearSelection();
+    QString selectedText() const;
+
+public Q_SLOTS:
+    void selectAll();
+    void copy() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    int lineHeight() const { return FLineHeight; }
+    qsizetype lineAt(int y) const;
+    void moveCurrent(qsizetype line, bool extend);
+    QString joinedLines(qsizetype first, qsizetype end) const;
+    void updateScrollBars();
+    void widenToVisibleLines();
+    void resetLayout();
+
+    const TRawListing *FListing = nullptr;
+    QStringList FPlaceholder;
+    QChar FDecimalPoint;
+    int FLineHeight = 1;
+    int FContentWidth = 0;  // widest line seen since the last change, margins included
+    qsizetype FAnchor = -1; // -1: nothing selected
+    qsizetype FCurrent = 0;
+    bool FDragging = false;
+};
