@@ -1,0 +1,67 @@
+#include "RegistryFormInfo.h"
+
+namespace {
+constexpr qint32 FormStateNormal = 0;
+constexpr qint32 FormStateMinimised = 1;
+constexpr qint32 FormStateMaximised = 2;
+
+// A window minimised from the maximised state has both flags; it is minimised now. Full
+// screen is the nearest thing to maximised.
+qint32 FormState(const QWidget &window) {
+    const Qt::WindowStates state = window.windowState();
+    if (state & Qt::WindowMinimized)
+        return FormStateMinimised;
+    if (state & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return FormStateMaximised;
+    return FormStateNormal;
+}
+
+std::unique_ptr<TRegistryInteger> MakeInteger(const char *name, qint32 defaultValue) {
+    return std::make_unique<TRegistryInteger>(QString::fromLatin1(name), defaultValue);
+}
+} // namespace
+
+// Created one after the other in this order, which is also the order of saving.
+TRegistryFormInfo::TRegistryFormInfo(QWidget *window)
+    : FWindow(window)
+    , FFormState(MakeInteger("FormState", FormState(*window)))
+    , FFormLeft(MakeInteger("FormLeft", window->x()))
+    , FFormTop(MakeInteger("FormTop", window->y()))
+    , FFormWidth(MakeInteger("FormWidth", window->frameGeometry().width()))
+    , FFormHeight(MakeInteger("FormHeight", window->frameGeometry().height()))
+    , FFormClientWidth(MakeInteger("FormClientWidth", window->width()))
+    , FFormClientHeight(MakeInteger("FormClientHeight", window->height())) {}
+
+TRegistryFormInfo::~TRegistryFormInfo() {
+    CopyFromWindow();
+    // Members would go in reverse order; free them in the table's order so they save in it.
+    FFormState.reset();
+    FFormLeft.reset();
+    FFormTop.reset();
+    FFormWidth.reset();
+    FFormHeight.reset();
+    FFormClientWidth.reset();
+    FFormClientHeight.reset();
+}
+
+void TRegistryFormInfo::CopyFromWindow() {
+    if (!FWindow)
+        return;
+    const QRect frame = FWindow->frameGeometry();
+    FFormState->Value = FormState(*FWindow);
+    FFormLeft->Value = FWindow->x();
+    FFormTop->Value = FWindow->y();
+    FFormWidth->Value = frame.width();
+    FFormHeight->Value = frame.height();
+    FFormClientWidth->Value = FWindow->width();
+    FFormClientHeight->Value = FWindow->height();
+}
+
+void TRegistryFormInfo::RestorePosition() {
+    if (!FWindow)
+        return;
+    const qint32 left = FFormLeft->Value;
+    const qint32 top = FFormTop->Value;
+    FWindow->move(left, FWindow->y());
+    FWindow->move(left, top);
+}

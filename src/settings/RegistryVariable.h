@@ -1,0 +1,36 @@
+#pragma once
+
+#include "SettingsLocation.h"
+
+#include <QSettings>
+#include <QString>
+
+#include <memory>
+
+// One named value mirrored in the program's settings key: a subclass loads it when it is
+// created and writes it back when it is destroyed. Nothing touches the store in between.
+class TRegistryVariable {
+public:
+    virtual ~TRegistryVariable();
+    Q_DISABLE_COPY_MOVE(TRegistryVariable)
+
+    virtual void SaveValue() = 0;
+
+    const QString ValueName;
+    const QString KeyPath;
+    const TRegistryRoot RootKey; // the hive at creation time
+
+protected:
+    // Takes the key from the current globals; touches the store not at all.
+    explicit TRegistryVariable(const QString &name);
+
+    // False if the program has no key of its own (no executable name was given).
+    bool HasKey() const { return !FApplication.isEmpty(); }
+    bool KeyExists() const;
+    // A fresh accessor for one operation.
+    std::unique_ptr<QSettings> OpenKey() const;
+
+private:
+    const QString FMakerSegment;
+    const QString FApplication;
+};

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QSettings>
+#include <QString>
+#include <QtGlobal>
+
+#include <memory>
+
+// Where the program's settings live. Each program keeps them under its own key,
+// "\Software\" + maker segment + "\" + executable name without extension, in one of two hives.
+// The native QSettings store stands in for the registry: on Windows it is exactly that key;
+// elsewhere it is Qt's per-user file (UserScope) or its system-wide file (SystemScope).
+
+// The registry hive handles, numbered as Windows numbers them.
+enum class TRegistryRoot : quint32 {
+    CurrentUser = 0x80000001u,
+    LocalMachine = 0x80000002u,
+};
+
+inline constexpr auto DefaultMakerSegment = "Kestova";
+inline constexpr auto MachineMakerSegment = "Quillmark";
+// The one executable whose settings are shared by every user of the machine.
+inline constexpr auto MachineExecutableName = "MORVELIN.EXE";
+
+// Fixed once by InitRegistryVariables, before any window exists.
+extern QString MakerSegment;       // "Kestova" unless the executable is morvelin.exe
+extern TRegistryRoot SettingsRoot; // CurrentUser unless the executable is morvelin.exe
+extern QString ExecutableBaseName; // file name of the executable without folder and extension
+
+// Chooses the maker segment and the hive from the executable's file name (a folder, if given,
+// is ignored) and remembers its base name for the key path. The name is compared in upper case
+// with "MORVELIN.EXE"; where executables carry no extension (not Windows), "MORVELIN" counts too.
+void InitRegistryVariables(const QString &executableFileName);
+
+// "\Software\" + maker + "\" + application.
+QString SettingsKeyPath(const QString &maker, const QString &application);
+QString SettingsKeyPath(); // for the current globals
+
+QSettings::Scope SettingsScope(TRegistryRoot root);
+
+// A fresh accessor on the program's key, for one operation: native format, no fallbacks to
+// organisation-wide or system-wide values.
+std::unique_ptr<QSettings> OpenSettingsKey(TRegistryRoot root, const QString &maker,
+                                           const QString &application);
+
+// Whether the key exists, found without creating it.
+bool SettingsKeyExists(TRegistryRoot root, const QString &maker, const QString &application);
