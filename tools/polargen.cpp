@@ -12,8 +12,7 @@
 
 #include <cstdio>
 
-int main(int argc, char *argv[])
-{
+int main(int argc, char *argv[]) {
     QCoreApplication application(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Writes a range file of generated records."));
@@ -38,10 +37,9 @@ int main(int argc, char *argv[])
     std::vector<TFileRecord> generated;
     generated.reserve(size_t(std::max(0, count)));
     for (int i = 0; i < count; ++i) {
-        generated.push_back(MakeSampleRecord(parser.value(base).toDouble(),
-                                             parser.value(amplitude).toDouble(),
-                                             parser.value(lobes).toInt(),
-                                             parser.value(phase).toDouble() + 0.1 * i));
+        generated.push_back(MakeSampleRecord(
+            parser.value(base).toDouble(), parser.value(amplitude).toDouble(),
+            parser.value(lobes).toInt(), parser.value(phase).toDouble() + 0.1 * i));
     }
     const QString file = parser.positionalArguments().constFirst();
     if (!WriteBytesFile(file, EncodePolarRecords(generated))) {

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "PolarPlot.h"
+
+#include <QLatin1StringView>
+#include <QString>
+
+// What an unused legend label shows, and its hint.
+inline constexpr QLatin1StringView LegendNoFileCaption(" (no file) ");
+inline constexpr QLatin1StringView LegendNoFileHint("No file");
+
+// "Ranges from: <min> to <max> <units>", each number with one decimal and the locale's separator.
+QString LegendCaption(double minRange, double maxRange, const QString &units);
+
+// The legend slot (and colour) of the file at fileIndex: its own slot for the first eight, slot 0
+// for every later file.
+int LegendSlotFor(qsizetype fileIndex);

@@ -1,0 +1,259 @@
+#include "ImageCanvas.h"
+#include "PixelProbe.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QTest>
+
+#include <algorithm>
+
+namespace {
+const QColor Ink(255, 0, 0);
+const QColor Backdrop(0, 200, 0);
+} // namespace
+
+class TestImageCanvas : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void lineLeavesOutItsEndPixel_data();
+    void lineLeavesOutItsEndPixel();
+    void shallowLineHasOnePixelPerColumn();
+    void everyDirectionLeavesOutTheEndPixel();
+    void closedOutlineColoursEveryCornerOnce();
+    void zeroLengthLineDrawsNothing();
+    void farEndpointsAreClipped();
+    void penColourAppliesToLaterLines();
+    void textIsWrittenOnOpaqueWhite();
+    void textHeightIsTheFontHeight();
+    void nullImageIsHarmless();
+};
+
+void TestImageCanvas::lineLeavesOutItsEndPixel_data() {
+    QTest::addColumn<QPoint>("from");
+    QTest::addColumn<QPoint>("to");
+    QTest::addColumn<QPoint>("step");
+
+    QTest::newRow("right") << QPoint(10, 10) << QPoint(20, 10) << QPoint(1, 0);
+    QTest::newRow("left") << QPoint(20, 10) << QPoint(10, 10) << QPoint(-1, 0);
+    QTest::newRow("down") << QPoint(10, 10) << QPoint(10, 20) << QPoint(0, 1);
+    QTest::newRow("up") << QPoint(10, 20) << QPoint(10, 10) << QPoint(0, -1);
+    QTest::newRow("diagonal down-right") << QPoint(10, 10) << QPoint(20, 20) << QPoint(1, 1);
+    QTest::newRow("diagonal up-left") << QPoint(20, 20) << QPoint(10, 10) << QPoint(-1, -1);
+    QTest::newRow("diagonal up-right") << QPoint(10, 20) << QPoint(20, 10) << QPoint(1, -1);
+}
+
+void TestImageCanvas::lineLeavesOutItsEndPixel() {
+    QFETCH(QPoint, from);
+    QFETCH(QPoint, to);
+    QFETCH(QPoint, step);
+
+    QImage image = FilledImage(32, 32);
+    {
+        TImageCanvas canvas(image);
+        canvas.SetPenWidth(1);
+        canvas.SetPenColor(Ink);
+        canvas.MoveTo(from.x(), from.y());
+        canvas.LineTo(to.x(), to.y());
+    }
+    std::vector<QPoint> expected;
+    for (QPoint p = from; p != to; p += step)
+        expected.push_back(p);
+    std::vector<QPoint> drawn = PixelsOf(image, Ink);
+    auto byRow = [](QPoint a, QPoint b) {
+        return std::pair(a.y(), a.x()) < std::pair(b.y(), b.x());
+    };
+    std::sort(expected.begin(), expected.end(), byRow);
+    QCOMPARE(drawn, expected);
+}
+
+void TestImageCanvas::shallowLineHasOnePixelPerColumn() {
+    QImage image = FilledImage(32, 32);
+    {
+        TImageCanvas canvas(image);
+        canvas.SetPenColor(Ink);
+        canvas.MoveTo(2, 5);
+        canvas.LineTo(22, 10);
+    }
+    const std::vector<QPoint> drawn = PixelsOf(image, Ink);
+    QCOMPARE(drawn.size(), std::size_t(20));
+    for (int x = 2; x < 22; ++x) {
+        const auto inColumn =
+            std::count_if(drawn.begin(), drawn.end(), [x](QPoint p) { return p.x() == x; });
+        QCOMPARE(inColumn, 1);
+    }
+    QCOMPARE(PixelColour(image, 2, 5), Ink);
+    QCOMPARE(PixelColour(image, 22, 10), QColor(Qt::white));
+}
+
+void TestImageCanvas::everyDirectionLeavesOutTheEndPixel() {
+    // Lines from the centre to every point of a square around it, and back again.
+    const QPoint centre(20, 20);
+    constexpr int Reach = 12;
+    std::vector<QPoint> ends;
+    for (int t = -Reach; t < Reach; ++t) {
+        ends.emplace_back(centre.x() + t, centre.y() - Reach);
+        ends.emplace_back(centre.x() + Reach, centre.y() + t);
+        ends.emplace_back(centre.x() - t, centre.y() + Reach);
+        ends.emplace_back(centre.x() - Reach, centre.y() - t);
+    }
+    for (const QPoint end : ends) {
+        for (const auto &[from, to] : {std::pair(centre, end), std::pair(end, centre)}) {
+            QImage image = FilledImage(41, 41);
+            {
+                TImageCanvas canvas(image);
+                canvas.SetPenColor(Ink);
+                canvas.MoveTo(from.x(), from.y());
+                canvas.LineTo(to.x(), to.y());
+            }
+            const QPoint d = to - from;
+            const bool xMajor = std::abs(d.x()) >= std::abs(d.y());
+            const std::vector<QPoint> drawn = PixelsOf(image, Ink);
+            const QString where = QStringLiteral("(%1,%2) to (%3,%4)")
+                                      .arg(from.x())
+                                      .arg(from.y())
+                                      .arg(to.x())
+                                      .arg(to.y());
+            QVERIFY2(drawn.size() == std::size_t(std::max(std::abs(d.x()), std::abs(d.y()))),
+                     qPrintable(where));
+            QVERIFY2(PixelColour(image, from.x(), from.y()) == Ink, qPrintable(where));
+            QVERIFY2(PixelColour(image, to.x(), to.y()) == QColor(Qt::white), qPrintable(where));
+            for (const QPoint p : drawn) {
+                // One pixel per step along the major axis, less than a pixel off the ideal line
+                // (Qt samples the line through pixel corners, not centres).
+                const double along =
+                    xMajor ? double(p.x() - from.x()) / d.x() : double(p.y() - from.y()) / d.y();
+                const double minor = xMajor ? from.y() + along * d.y() : from.x() + along * d.x();
+                const int actual = xMajor ? p.y() : p.x();
+                QVERIFY2(along >= 0.0 && along < 1.0, qPrintable(where));
+                QVERIFY2(std::abs(actual - minor) < 1.0, qPrintable(where));
+            }
+        }
+    }
+}
+
+void TestImageCanvas::closedOutlineColoursEveryCornerOnce() {
+    QImage image = FilledImage(32, 32);
+    {
+        TImageCanvas canvas(image);
+        canvas.SetPenColor(Ink);
+        canvas.MoveTo(5, 5);
+        canvas.LineTo(15, 5);
+        canvas.LineTo(15, 15);
+        canvas.LineTo(5, 15);
+        canvas.LineTo(5, 5);
+    }
+    QCOMPARE(PixelsOf(image, Ink).size(), std::size_t(40));
+    QCOMPARE(BoundsOf(image, Ink), QRect(QPoint(5, 5), QPoint(15, 15)));
+    for (const QPoint corner : {QPoint(5, 5), QPoint(15, 5), QPoint(15, 15), QPoint(5, 15)})
+        QCOMPARE(PixelColour(image, corner.x(), corner.y()), Ink);
+    QCOMPARE(PixelColour(image, 10, 10), QColor(Qt::white));
+}
+
+void TestImageCanvas::zeroLengthLineDrawsNothing() {
+    QImage image = FilledImage(16, 16);
+    {
+        TImageCanvas canvas(image);
+        canvas.SetPenColor(Ink);
+        canvas.MoveTo(8, 8);
+        canvas.LineTo(8, 8);
+    }
+    QVERIFY(PixelsOf(image, Ink).empty());
+}
+
+void TestImageCanvas::farEndpointsAreClipped() {
+    QImage image = FilledImage(64, 64);
+    {
+        TImageCanvas canvas(image);
+        canvas.SetPenColor(Ink);
+        canvas.MoveTo(30, 40);
+        canvas.LineTo(30, -2000000);
+        canvas.MoveTo(-2000000, 50);
+        canvas.LineTo(2000000, 50);
+    }
+    QCOMPARE(BoundsOf(image, Ink), QRect(0, 0, 64, 51));
+    QCOMPARE(PixelsOf(image, Ink).size(), std::size_t(41 + 64));
+    QCOMPARE(PixelColour(image, 30, 41), QColor(Qt::white));
+
+    QImage diagonal = FilledImage(64, 64);
+    {
+        TImageCanvas canvas(diagonal);
+        canvas.SetPenColor(Ink);
+        canvas.MoveTo(-2000000, -2000000);
+        canvas.LineTo(2000000, 2000000);
+    }
+    std::vector<QPoint> expected;
+    for (int t = 0; t < 64; ++t)
+        expected.emplace_back(t, t);
+    QCOMPARE(PixelsOf(diagonal, Ink), expected);
+}
+
+void TestImageCanvas::penColourAppliesToLaterLines() {
+    const QColor second(0, 0, 255);
+    QImage image = FilledImage(16, 16);
+    {
+        TImageCanvas canvas(image);
+        canvas.SetPenColor(Ink);
+        canvas.MoveTo(0, 2);
+        canvas.LineTo(10, 2);
+        canvas.SetPenColor(second);
+        canvas.LineTo(10, 12);
+    }
+    QCOMPARE(PixelsOf(image, Ink).size(), std::size_t(10));
+    QCOMPARE(PixelsOf(image, second).size(), std::size_t(10));
+    QCOMPARE(PixelColour(image, 10, 2), second);
+}
+
+void TestImageCanvas::textIsWrittenOnOpaqueWhite() {
+    QImage image = FilledImage(120, 40, Backdrop);
+    int height = 0;
+    {
+        TImageCanvas canvas(image);
+        canvas.SetPenColor(QColor(0, 0, 255)); // the pen must not colour the text
+        canvas.SetFontColor(Ink);
+        canvas.TextOut(5, 7, QStringLiteral("Cy"));
+        height = canvas.TextHeight(QStringLiteral("Cy"));
+    }
+    const QRect ink = BoundsOf(image, Ink);
+    const QRect white = BoundsOf(image, Qt::white);
+    QVERIFY(!ink.isNull());
+    QVERIFY(!white.isNull());
+    // The background box starts at the given corner and is one text height high.
+    QCOMPARE(white.top(), 7);
+    QCOMPARE(white.left(), 5);
+    QCOMPARE(white.height(), height);
+    QVERIFY(white.contains(ink));
+    // Only the text colour and white inside the box, nothing changed outside it.
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = PixelColour(image, x, y);
+            if (white.contains(x, y))
+                QVERIFY2(c == Ink || c == QColor(Qt::white), qPrintable(c.name()));
+            else
+                QCOMPARE(c, Backdrop);
+        }
+    }
+}
+
+void TestImageCanvas::textHeightIsTheFontHeight() {
+    QImage image = FilledImage(16, 16);
+    TImageCanvas canvas(image);
+    const int expected = QFontMetrics(QGuiApplication::font(), &image).height();
+    QVERIFY(expected > 0);
+    QCOMPARE(canvas.TextHeight(QStringLiteral("Cy")), expected);
+    QCOMPARE(canvas.TextHeight(QStringLiteral("x")), expected);
+}
+
+void TestImageCanvas::nullImageIsHarmless() {
+    QImage image;
+    TImageCanvas canvas(image);
+    canvas.SetPenColor(Ink);
+    canvas.MoveTo(0, 0);
+    canvas.LineTo(10, 10);
+    canvas.TextOut(2, 2, QStringLiteral("name"));
+    QVERIFY(canvas.TextHeight(QStringLiteral("Cy")) > 0);
+    QVERIFY(image.isNull());
+}
+
+QTEST_MAIN(TestImageCanvas)
+#include "tst_imagecanvas.moc"
