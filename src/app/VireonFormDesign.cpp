@@ -54,8 +54,8 @@ void TFormVireon::CreateControls() {
     QFont font(QStringLiteral("Tahoma"));
     font.setPixelSize(FontPixelHeight);
     setFont(font);
-    setBackgroundRole(QPalette::Button);
-    setAutoFillBackground(true);
+    // The window keeps Qt's Window background, the button-face colour of the desktop. (A Button
+    // background role would pass ButtonText to every label as its text colour, legend included.)
     resize(DesignClientSize);
 
     using A = TAnchorLayout;
@@ -94,7 +94,7 @@ void TFormVireon::CreateControls() {
 
     LabelSmoothing = MakeLabel(this, "LabelSmoothing", QStringLiteral("Smoothing options"));
     LabelSmoothing->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    FLayout->add(LabelSmoothing, {8, 560, 88, 13}, A::Left | A::Bottom);
+    FLayout->add(LabelSmoothing, {8, 560, 88, 13}, A::Left | A::Bottom, true);
 
     ComboBoxBlocking = Named(new QComboBox(this), "ComboBoxBlocking");
     ComboBoxBlocking->addItems({QStringLiteral("Unblocked"), QString::fromUtf8("3° blocks"),

@@ -61,6 +61,21 @@ QPair<QString, QString> ErrorBoxOf(const std::function<void()> &action) {
     return seen;
 }
 
+// Whether some pixel of `image` is close to `colour`: text in that colour, antialiased or not.
+bool HasInkOf(const QImage &image, const QColor &colour) {
+    constexpr int Tolerance = 60;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - colour.red()) < Tolerance &&
+                std::abs(c.green() - colour.green()) < Tolerance &&
+                std::abs(c.blue() - colour.blue()) < Tolerance)
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 class TestVireonForm : public QObject {
@@ -130,7 +145,7 @@ void TestVireonForm::controls_data() {
     QTest::newRow("LabelGrey") << "LabelGrey"
                                << "QLabel" << QRect(336, 602, 0, 0) << "FormVireon";
     QTest::newRow("LabelSmoothing") << "LabelSmoothing"
-                                    << "QLabel" << QRect(8, 560, 88, 13) << "FormVireon";
+                                    << "QLabel" << QRect(8, 560, 0, 0) << "FormVireon";
     QTest::newRow("ComboBoxBlocking") << "ComboBoxBlocking"
                                       << "QComboBox" << QRect(8, 581, 109, 21) << "FormVireon";
     QTest::newRow("ComboBoxSmoothed") << "ComboBoxSmoothed"
@@ -189,6 +204,7 @@ void TestVireonForm::texts() {
         auto *label = f.child<QLabel>(names[slot]);
         QCOMPARE(label->text(), captions[slot]);
         QCOMPARE(label->palette().color(QPalette::WindowText), colours[slot]);
+        QVERIFY2(HasInkOf(label->grab().toImage(), colours[slot]), names[slot]);
     }
     QCOMPARE(f.text("LabelSmoothing"), QStringLiteral("Smoothing options"));
     QCOMPARE(f.text("LabelMouse"), QStringLiteral("Mouse: "));
