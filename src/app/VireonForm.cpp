@@ -110,6 +110,9 @@ void TFormVireon::FormConstrainedResize() {
     // The minimum is for the outer size; the frame is known only once the window is mapped.
     const QSize frame = frameGeometry().size() - size();
     setMinimumSize(MinOuterWidth - frame.width(), MinOuterHeight - frame.height());
+    // Growing to the minimum while the window is being shown sends no resize event: place the
+    // controls for the size it has now.
+    FLayout->apply();
 }
 
 void TFormVireon::FormShow() {
@@ -117,7 +120,12 @@ void TFormVireon::FormShow() {
     FGeometry.CentreX = 0;
     FGeometry.CentreY = 0;
     FUnits = QStringLiteral("nm");
-    ProcessFileList(FirstFileListText(FArguments, QDir::currentPath()));
+    // The first reload waits until the window is on screen, so that an error box about a bad
+    // file stands over the window rather than before it.
+    const QString text = FirstFileListText(FArguments, QDir::currentPath());
+    QMetaObject::invokeMethod(
+        this, [this, text] { RunHandler(this, [&] { ProcessFileList(text); }); },
+        Qt::QueuedConnection);
 }
 
 void TFormVireon::DropFileTargetDrop(const QStringList &files) {

@@ -14,6 +14,7 @@ struct TFormFixture {
         Form->show();
         if (!QTest::qWaitForWindowExposed(Form.get()))
             qFatal("the window was not exposed");
+        QCoreApplication::sendPostedEvents(); // the first reload, queued by the show
     }
 
     template <typename T = QWidget> T *child(const char *name) const {

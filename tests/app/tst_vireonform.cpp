@@ -228,6 +228,10 @@ void TestVireonForm::texts() {
 
 void TestVireonForm::anchorsAndMinimumSize() {
     TFormFixture f;
+    // Shown at its minimum width already, the window keeps the right-hand margins of the design.
+    const int width = f.Form->width();
+    QCOMPARE(f.child("PageControl1")->geometry().right(), width - 8 - 1);
+    QCOMPARE(f.child("ButtonClose")->x(), width - 527 + 454);
     f.Form->resize(800, 900);
     QTRY_COMPARE(f.Form->size(), QSize(800, 900));
     const int dw = 800 - 527;
