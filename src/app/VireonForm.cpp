@@ -168,13 +168,6 @@ QString TFormVireon::FileListText() const {
 }
 
 void TFormVireon::ReadPolarFile(const QString &name, TPolarRecord &record) {
-    const quint64 before = FRawListing.generation();
-    const auto showListing = qScopeGuard([&] {
-        if (FRawListing.generation() != before) {
-            MemoRawData->setListing(&FRawListing);
-            MemoRawData->listingChanged();
-        }
-    });
     ::ReadPolarFile(name, record, FRawListing);
 }
 
@@ -192,6 +185,13 @@ void TFormVireon::ProcessFileList(const QString &text) {
     const auto restoreCursor = qScopeGuard([slow] {
         if (slow)
             QGuiApplication::restoreOverrideCursor();
+    });
+
+    // The Raw Data view is laid out once, after the last file, even when a read fails part-way.
+    const quint64 listed = FRawListing.generation();
+    const auto showListing = qScopeGuard([this, listed] {
+        if (FRawListing.generation() != listed)
+            MemoRawData->setListing(&FRawListing);
     });
 
     FPolarRecords.resize(size_t(FFileList.size()));

@@ -9,6 +9,8 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
+#include <limits>
 #include <new>
 
 #include <fcntl.h>
@@ -19,6 +21,19 @@ namespace {
 
 // Large reads, a whole number of records each: about 1 MiB, which stays in cache for the extent.
 constexpr qsizetype RecordsPerChunk = 182;
+// Records whose ranges are folded into each bearing's extent at once.
+constexpr qsizetype RecordsPerGroup = 4;
+constexpr double Infinity = std::numeric_limits<double>::infinity();
+
+// "value < extent" rather than "extent >= value": the same result but for the sign of a zero,
+// which FoldBlock settles afterwards, and a NaN is passed over either way. This form is
+// exactly the processor's min and max instructions, which is what lets the loop vectorise.
+inline double Lower(double value, double lowest) {
+    return value < lowest ? value : lowest;
+}
+inline double Higher(double value, double highest) {
+    return value > highest ? value : highest;
+}
 
 bool IsRegularFile(const QByteArray &path) {
     struct stat info {};
@@ -68,6 +83,65 @@ qsizetype ReadFully(int fd, char *buffer, qsizetype bytes) {
     return done;
 }
 
+// Where the loader can choose between versions of a function, the processor's wider vector
+// instructions are used when it has them (the loop is compiled twice); elsewhere the baseline
+// build runs everywhere. Kept internal: clang gives a cloned function no plain symbol for callers
+// in other files.
+#if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void FoldBlock(const double *records, qsizetype count, double &min, double &max) {
+    if (count <= 0)
+        return;
+    // One extent per bearing over this block: the bearings are independent, so the compiler
+    // vectorises across them, and a group of records is folded into each bearing's pair before
+    // it is stored back, so the loop is bound by the values, not by its own bookkeeping.
+    alignas(64) double lowest[BearingCount];
+    alignas(64) double highest[BearingCount];
+    std::fill(std::begin(lowest), std::end(lowest), Infinity);
+    std::fill(std::begin(highest), std::end(highest), -Infinity);
+    qsizetype r = 0;
+    for (; r + RecordsPerGroup <= count; r += RecordsPerGroup) {
+        const double *group = records + r * ValuesPerRecord;
+        for (int i = 0; i < BearingCount; ++i) {
+            double low = lowest[i];
+            double high = highest[i];
+            for (qsizetype g = 0; g < RecordsPerGroup; ++g) {
+                const double range = group[g * ValuesPerRecord + i];
+                low = Lower(range, low);
+                high = Higher(range, high);
+            }
+            lowest[i] = low;
+            highest[i] = high;
+        }
+    }
+    for (; r < count; ++r) {
+        const double *ranges = records + r * ValuesPerRecord;
+        for (int i = 0; i < BearingCount; ++i) {
+            lowest[i] = Lower(ranges[i], lowest[i]);
+            highest[i] = Higher(ranges[i], highest[i]);
+        }
+    }
+    double blockLow = Infinity;
+    double blockHigh = -Infinity;
+    for (int i = 0; i < BearingCount; ++i) {
+        blockLow = Lower(lowest[i], blockLow);
+        blockHigh = Higher(highest[i], blockHigh);
+    }
+
+    // The block's extent joins the running one by the file-order rule. Only the sign of a zero
+    // result depends on the order: with ties replacing, it is the last zero of the block when
+    // the block holds one, else it stays as it was.
+    const double minStart = min;
+    const double maxStart = max;
+    min = min >= blockLow ? blockLow : min;
+    max = max <= blockHigh ? blockHigh : max;
+    if (min == 0.0 && blockLow == 0.0)
+        min = LastZeroOf(records, count, minStart);
+    if (max == 0.0 && blockHigh == 0.0)
+        max = LastZeroOf(records, count, maxStart);
+}
+
 } // namespace
 
 QString FileErrorMessage(int error) {
@@ -84,32 +158,7 @@ QString FileErrorMessage(int error) {
 }
 
 void FoldRangeExtent(const double *records, qsizetype count, double &min, double &max) {
-    if (count <= 0)
-        return;
-    // One running extent per bearing: the inner loop has no dependency between bearings, so the
-    // compiler vectorises it. Folding the lanes afterwards gives the same values as one pass in
-    // file order, except for the sign of a zero result, which is settled below.
-    alignas(64) double lowest[BearingCount];
-    alignas(64) double highest[BearingCount];
-    std::fill(std::begin(lowest), std::end(lowest), min);
-    std::fill(std::begin(highest), std::end(highest), max);
-    for (qsizetype r = 0; r < count; ++r) {
-        const double *ranges = records + r * ValuesPerRecord;
-        for (int i = 0; i < BearingCount; ++i) {
-            lowest[i] = lowest[i] >= ranges[i] ? ranges[i] : lowest[i];
-            highest[i] = highest[i] <= ranges[i] ? ranges[i] : highest[i];
-        }
-    }
-    const double minStart = min;
-    const double maxStart = max;
-    for (int i = 0; i < BearingCount; ++i) {
-        min = min >= lowest[i] ? lowest[i] : min;
-        max = max <= highest[i] ? highest[i] : max;
-    }
-    if (min == 0.0)
-        min = LastZeroOf(records, count, minStart);
-    if (max == 0.0)
-        max = LastZeroOf(records, count, maxStart);
+    FoldBlock(records, count, min, max);
 }
 
 void ReadPolarFile(const QString &name, TPolarRecord &record, TRawListing &listing) {

@@ -37,7 +37,17 @@ public:
     quint64 generation() const { return FGeneration; }
 
 private:
-    std::unique_ptr<double[]> FValues;
+    // Gives back storage made by prepare(): a mapping of `Bytes` bytes from the system, or an
+    // array from new[] when `Bytes` is 0. (No member initialiser: unique_ptr must see the type as
+    // default-constructible while this class is still incomplete; it value-initialises it.)
+    struct TStorageRelease {
+        size_t Bytes;
+        void operator()(double *values) const;
+    };
+    using TStorage = std::unique_ptr<double[], TStorageRelease>;
+    static TStorage allocate(qsizetype values);
+
+    TStorage FValues;
     qsizetype FCapacity = 0; // in records
     qsizetype FRecordCount = 0;
     quint64 FGeneration = 0;

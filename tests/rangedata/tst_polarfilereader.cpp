@@ -71,6 +71,9 @@ void TestPolarFileReader::extentAndLatest_data() {
     QTest::newRow("all above a million keeps min start")
         << Records{TTestFiles::uniform(2e6)} << MinRangeStart << 2e6;
     QTest::newRow("NaN takes no part") << Records{WithRanges({{5, NaN}, {6, 9}}, 1)} << 1.0 << 9.0;
+    Records nanLast(7, TTestFiles::uniform(3));
+    nanLast[6] = WithRanges({{0, NaN}, {1, 0.5}, {2, 8}}, 3);
+    QTest::newRow("NaN and the extent in the seventh record") << nanLast << 0.5 << 8.0;
     QTest::newRow("infinities") << Records{WithRanges({{5, Inf}, {6, -Inf}}, 1)} << -Inf << Inf;
     QTest::newRow("huge") << Records{WithRanges({{0, 1e308}, {1, -1e308}}, 0)} << -1e308 << 1e308;
     QTest::newRow("smallest subnormal")
@@ -110,6 +113,16 @@ void TestPolarFileReader::zeroExtentTakesTheSignOfTheLastZero_data() {
     QTest::newRow("-0.0 in a later record")
         << Records{WithRanges({{3, 0.0}}, 2), WithRanges({{1, -0.0}}, 2), TTestFiles::uniform(3)}
         << true << false << 3.0;
+    // Past the records folded in groups, and in a later read chunk.
+    Records seven(6, TTestFiles::uniform(2));
+    seven.push_back(WithRanges({{359, -0.0}}, 2));
+    QTest::newRow("-0.0 in the seventh record") << seven << true << false << 2.0;
+    Records many(200, TTestFiles::uniform(4));
+    many[10].Ranges[0] = 0.0;
+    many[190].Ranges[17] = -0.0;
+    QTest::newRow("-0.0 in a second chunk") << many << true << false << 4.0;
+    many[199].Ranges[300] = 0.0;
+    QTest::newRow("0.0 after it in the last record") << many << false << false << 4.0;
 }
 
 void TestPolarFileReader::zeroExtentTakesTheSignOfTheLastZero() {

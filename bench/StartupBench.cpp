@@ -1,0 +1,62 @@
+#include "StartupBench.h"
+
+#include "BenchFiles.h"
+#include "ChildModes.h"
+#include "ChildProcess.h"
+#include "Report.h"
+
+#include <array>
+#include <vector>
+
+namespace {
+
+// The first run loads the program's libraries from disk; it is not counted.
+constexpr int WarmUpRuns = 1;
+constexpr int StartupRuns = 5;
+constexpr double NanosecondsPerSecond = 1e9;
+
+// The moments a child reports, in order, and what ends at each.
+struct TStage {
+    const char *Key;
+    const char *Label;
+};
+constexpr std::array<TStage, 5> Stages{{
+    {"entered_ns", "  to main() (exec, dynamic linking)"},
+    {"application_ns", "  QApplication and settings key"},
+    {"window_ns", "  window constructed"},
+    {"shown_ns", "  show(): first reload and plot"},
+    {"painted_ns", "  first paint of the plot"},
+}};
+
+} // namespace
+
+void MeasureStartUp(const TBenchFiles &files) {
+    PrintHeading(QStringLiteral("Start-up (one sample file, offscreen)"));
+    const QString sample = files.oneRecordFiles().constFirst();
+    const QStringList arguments{QString::fromLatin1(ChildOption), QString::fromLatin1(StartupMode),
+                                files.folder(), sample};
+    std::vector<double> total;
+    std::vector<std::vector<double>> stages(Stages.size());
+    for (int run = 0; run < WarmUpRuns + StartupRuns; ++run) {
+        const qint64 start = MonotonicNanoseconds();
+        const TChildRun child = RunSelfAsChild(arguments);
+        if (!child.Started || child.ExitCode != 0) {
+            PrintRow(QStringLiteral("start-up"),
+                     QStringLiteral("child failed (exit %1)").arg(child.ExitCode));
+            return;
+        }
+        if (run < WarmUpRuns)
+            continue;
+        qint64 previous = start;
+        for (size_t i = 0; i < Stages.size(); ++i) {
+            const qint64 at = ChildValue(child.Output, Stages[i].Key);
+            stages[i].push_back(double(at - previous) / NanosecondsPerSecond);
+            previous = at;
+        }
+        total.push_back(double(previous - start) / NanosecondsPerSecond);
+    }
+    PrintRow(QStringLiteral("process start to first plot painted"), FormatTiming(Summarise(total)),
+             QStringLiteral("(report)"));
+    for (size_t i = 0; i < Stages.size(); ++i)
+        PrintRow(QString::fromLatin1(Stages[i].Label), FormatTiming(Summarise(stages[i])));
+}
