@@ -1,5 +1,6 @@
 #include "RawDataView.h"
 
+#include "ErrorHandler.h"
 #include "RawListing.h"
 #include "ValueFormat.h"
 
@@ -153,8 +154,12 @@ void TRawDataView::selectAll() {
 }
 
 void TRawDataView::copy() const {
-    if (hasSelection())
-        QGuiApplication::clipboard()->setText(selectedText());
+    if (!hasSelection())
+        return;
+    // The text of millions of lines may not fit in memory although their values did. Copying
+    // runs from a key or a menu, so this is an event handler: the failure is shown, and the view
+    // carries on, rather than an exception crossing the event loop.
+    RunHandler(window(), [this] { QGuiApplication::clipboard()->setText(selectedText()); });
 }
 
 QString TRawDataView::joinedLines(qsizetype first, qsizetype end) const {

@@ -58,7 +58,7 @@ TRegistryInteger::~TRegistryInteger() {
 
 void TRegistryInteger::SaveValue() {
     try {
-        if (!HasKey())
+        if (!KeyWritable())
             return;
         // Writing creates the key; a store we may not write to drops the value quietly.
         OpenKey()->setValue(ValueName, Value);

@@ -13,6 +13,10 @@ bool TRegistryVariable::KeyExists() const {
     return HasKey() && SettingsKeyExists(RootKey, FMakerSegment, FApplication);
 }
 
+bool TRegistryVariable::KeyWritable() const {
+    return HasKey() && SettingsKeyWritable(RootKey, FMakerSegment, FApplication);
+}
+
 std::unique_ptr<QSettings> TRegistryVariable::OpenKey() const {
     return OpenSettingsKey(RootKey, FMakerSegment, FApplication);
 }

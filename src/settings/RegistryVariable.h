@@ -27,6 +27,8 @@ protected:
     // False if the program has no key of its own (no executable name was given).
     bool HasKey() const { return !FApplication.isEmpty(); }
     bool KeyExists() const;
+    // False if the store must not be written (see SettingsKeyWritable).
+    bool KeyWritable() const;
     // A fresh accessor for one operation.
     std::unique_ptr<QSettings> OpenKey() const;
 

@@ -67,6 +67,20 @@ bool SettingsKeyExists(TRegistryRoot root, const QString &maker, const QString &
     return true;
 #else
     // The file store creates nothing on reading; a missing file simply holds no values.
-    return QFileInfo::exists(OpenSettingsKey(root, maker, application)->fileName());
+    return QFileInfo(OpenSettingsKey(root, maker, application)->fileName()).isFile();
+#endif
+}
+
+bool SettingsKeyWritable(TRegistryRoot root, const QString &maker, const QString &application) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(root);
+    Q_UNUSED(maker);
+    Q_UNUSED(application);
+    return true;
+#else
+    const QFileInfo store(OpenSettingsKey(root, maker, application)->fileName());
+    // exists() follows links; a dangling link or a loop is not nothing.
+    const bool absent = !store.exists() && !store.isSymLink();
+    return absent || store.isFile();
 #endif
 }

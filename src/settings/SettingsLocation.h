@@ -43,5 +43,12 @@ QSettings::Scope SettingsScope(TRegistryRoot root);
 std::unique_ptr<QSettings> OpenSettingsKey(TRegistryRoot root, const QString &maker,
                                            const QString &application);
 
-// Whether the key exists, found without creating it.
+// Whether the key exists, found without creating it. Where the store is a file, only a regular
+// file (or a link to one) counts: a folder or a device at its place holds no key.
 bool SettingsKeyExists(TRegistryRoot root, const QString &maker, const QString &application);
+
+// Whether a save may go ahead: the store is a regular file (or a link to one) or nothing at all
+// stands at its place. Saving replaces the file, through a symbolic link its target: whatever
+// else stands there (a link to /dev/null that asks for nothing to be kept, another device, a
+// folder, a dangling link) is left alone, and the save is dropped.
+bool SettingsKeyWritable(TRegistryRoot root, const QString &maker, const QString &application);

@@ -28,39 +28,6 @@ using Records = std::vector<TFileRecord>;
 
 namespace {
 
-// Drops `files` at the centre of `target` through the window system, so Qt finds the widget that
-// takes the drop exactly as it does for a drop from a file manager.
-bool DropOn(QWidget *target, const QStringList &files) {
-    QMimeData data;
-    QList<QUrl> urls;
-    for (const QString &file : files)
-        urls.append(QUrl::fromLocalFile(file));
-    data.setUrls(urls);
-    QWidget *window = target->window();
-    const QPoint at = target->mapTo(window, target->rect().center());
-    const auto drag = QWindowSystemInterface::handleDrag(window->windowHandle(), &data, at,
-                                                         Qt::CopyAction, Qt::LeftButton, {});
-    if (!drag.isAccepted())
-        return false;
-    return QWindowSystemInterface::handleDrop(window->windowHandle(), &data, at, Qt::CopyAction,
-                                              Qt::LeftButton, {})
-        .isAccepted();
-}
-
-// Runs `action`, expecting it to show an error box; returns the box's title and text.
-QPair<QString, QString> ErrorBoxOf(const std::function<void()> &action) {
-    QPair<QString, QString> seen;
-    QTimer::singleShot(0, [&seen] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            seen = {box->windowTitle(), box->text()};
-            QCOMPARE(box->icon(), QMessageBox::Critical);
-            box->accept();
-        }
-    });
-    action();
-    return seen;
-}
-
 // Whether some pixel of `image` is close to `colour`: text in that colour, antialiased or not.
 bool HasInkOf(const QImage &image, const QColor &colour) {
     constexpr int Tolerance = 60;
@@ -417,8 +384,9 @@ void TestVireonForm::failurePartWayKeepsTheEarlierPlot() {
 void TestVireonForm::errorBoxTitleAndText() {
     const QString empty = FFiles.writeBytes("zero.bin", {});
     TFormFixture f;
-    const auto [title, text] =
-        ErrorBoxOf([&] { QVERIFY(DropOn(f.child("ImagePolarPlot"), {empty})); });
+    QString title;
+    const QString text =
+        ErrorBoxOf([&] { QVERIFY(DropOn(f.child("ImagePolarPlot"), {empty})); }, {}, &title);
     QCOMPARE(title, QStringLiteral("tst_vireonform")); // the first letter keeps its case
     QCOMPARE(text, QStringLiteral("Read beyond end of file."));
     // The program carries on.
