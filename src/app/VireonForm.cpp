@@ -29,7 +29,6 @@ namespace {
 constexpr int MinOuterWidth = 543;
 constexpr int MinOuterHeight = 624;
 constexpr double OverallMaxStart = -1000000000.0;
-constexpr int FirstNameTop = 2;
 // A reload that reads more than this shows the wait cursor.
 constexpr qint64 WaitCursorBytes = 32 * 1024 * 1024;
 
@@ -196,7 +195,6 @@ void TFormVireon::ProcessFileList(const QString &text) {
 
     FPolarRecords.resize(size_t(FFileList.size()));
     double overallMax = OverallMaxStart;
-    FNameTop = FirstNameTop;
     for (qsizetype i = 0; i < FFileList.size(); ++i) {
         TPolarRecord &record = FPolarRecords[size_t(i)];
         ReadPolarFile(FFileList[i], record);

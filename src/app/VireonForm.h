@@ -91,7 +91,6 @@ private:
     std::vector<TPolarRecord> FPolarRecords;
     TRawListing FRawListing;
     std::unique_ptr<TRegistryFormInfo> FFormInfo;
-    int FNameTop = 2;
     QString FUnits = QStringLiteral("nm");
     TPlotGeometry FGeometry;
     bool FShown = false;
