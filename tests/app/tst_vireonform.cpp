@@ -10,7 +10,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -19,9 +18,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QUrl>
-#include <qpa/qplatformdrag.h>
 #include <qpa/qwindowsysteminterface.h>
 
 using Records = std::vector<TFileRecord>;
