@@ -10,6 +10,7 @@
 #include "PolarFileReader.h"
 #include "PolarImage.h"
 #include "PolarPlot.h"
+#include "RangeExtent.h"
 #include "RawDataView.h"
 #include "RegistryFormInfo.h"
 #include "Version.h"
@@ -28,7 +29,6 @@
 namespace {
 constexpr int MinOuterWidth = 543;
 constexpr int MinOuterHeight = 624;
-constexpr double OverallMaxStart = -1000000000.0;
 // A reload that reads more than this shows the wait cursor.
 constexpr qint64 WaitCursorBytes = 32 * 1024 * 1024;
 
@@ -194,14 +194,9 @@ void TFormVireon::ProcessFileList(const QString &text) {
     });
 
     FPolarRecords.resize(size_t(FFileList.size()));
-    double overallMax = OverallMaxStart;
-    for (qsizetype i = 0; i < FFileList.size(); ++i) {
-        TPolarRecord &record = FPolarRecords[size_t(i)];
-        ReadPolarFile(FFileList[i], record);
-        if (overallMax <= record.MaxRange)
-            overallMax = record.MaxRange;
-    }
-    DrawPolarPlot(overallMax);
+    for (qsizetype i = 0; i < FFileList.size(); ++i)
+        ReadPolarFile(FFileList[i], FPolarRecords[size_t(i)]);
+    DrawPolarPlot(SetMaxRange(FPolarRecords));
 }
 
 void TFormVireon::DrawPolarPlot(double overallMax) {

@@ -1,5 +1,6 @@
 #include "PolarFileReader.h"
 
+#include "RangeExtent.h"
 #include "RangeFileError.h"
 
 #include <QFile>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <limits>
@@ -203,6 +205,10 @@ void ReadPolarFile(const QString &name, TPolarRecord &record, TRawListing &listi
     qsizetype done = 0;
     const auto finish = qScopeGuard([&] {
         listing.setRecordCount(done);
+        // A rare case, so the fold above does not pay for it.
+        record.MaxFiniteRange = std::isinf(record.MaxRange)
+                                    ? LargestFiniteRange(values, done, MaxRangeStart)
+                                    : record.MaxRange;
         if (done > 0) {
             const double *last = values + (done - 1) * ValuesPerRecord;
             std::copy_n(last, BearingCount, record.Latest.Ranges.begin());

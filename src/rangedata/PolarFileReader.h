@@ -11,7 +11,7 @@
 // `record` becomes a new, all-zero record and `listing` keeps what it lists. Otherwise `listing`
 // is emptied and then lists every whole record of the file; bytes after the last whole record are
 // ignored. `record` gets the name, the last record and the extent of the ranges over all records
-// (NaNs take no part in it).
+// (NaNs take no part in it), and the largest finite range for the plot's scale.
 //
 // Failures throw TRangeFileError: "File access denied", "File not found", "I/O error %d",
 // "Read beyond end of file" (no whole record), "Not enough memory to read this file". A failure

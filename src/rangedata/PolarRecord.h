@@ -30,4 +30,5 @@ struct TPolarRecord {
     TBearingValues Plotted{}; // blocked ranges, written by the trace
     double MinRange = 0.0;    // over all records of the file
     double MaxRange = 0.0;
+    double MaxFiniteRange = 0.0; // MaxRange, or the largest range short of it when that is +inf
 };

@@ -65,6 +65,7 @@ private Q_SLOTS:
     void imageIsTheLargestSquare_data();
     void imageIsTheLargestSquare();
     void unitsSwitchLegendAndReadout();
+    void infiniteRangeKeepsTheScale();
 
 private:
     QTemporaryDir FSettings;
@@ -432,6 +433,28 @@ void TestVireonForm::unitsSwitchLegendAndReadout() {
     QVERIFY(f.text("LabelMouse").contains(" km  bearing: "));
     f.Form->ImagePolarPlotMouseLeave();
     QCOMPARE(f.text("LabelMouse"), QStringLiteral("Mouse:"));
+}
+
+void TestVireonForm::infiniteRangeKeepsTheScale() {
+    // One infinite range: the scale still comes from the largest finite range of the set (200),
+    // the legend tells the file's extent as it is, and the readout shows numbers.
+    TFileRecord infinite = TTestFiles::uniform(50);
+    infinite.Ranges[90] = std::numeric_limits<double>::infinity();
+    TFormFixture f({FFiles.write("inf.bin", {infinite}),
+                    FFiles.write("finite.bin", {TTestFiles::uniform(200)})});
+    auto *image = f.child<TPolarImage>("ImagePolarPlot");
+    const TPlotGeometry g = f.Form->PlotGeometry();
+    QCOMPARE(g.ScaleX, image->width() * 0.45 / 200.0);
+    QCOMPARE(f.text("LabelBlue"), QStringLiteral("Ranges from: 50.0 to inf nm"));
+    QCOMPARE(f.text("LabelRed"), QStringLiteral("Ranges from: 200.0 to 200.0 nm"));
+    // The 100 ring is where the finite scale puts it, not collapsed onto the centre.
+    const QPoint ring(int(g.CentreX), int(g.CentreY - 100 * g.ScaleY));
+    QCOMPARE(image->picture().pixelColor(ring), QColor(128, 255, 128));
+    for (const QPoint at : {ring, QPoint(int(g.CentreX), int(g.CentreY)), QPoint(0, 0)}) {
+        f.Form->ImagePolarPlotMouseMove(at.x(), at.y());
+        QVERIFY2(!f.text("LabelMouse").contains(QStringLiteral("nan")),
+                 qPrintable(f.text("LabelMouse")));
+    }
 }
 
 QTEST_MAIN(TestVireonForm)

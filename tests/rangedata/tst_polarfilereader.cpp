@@ -1,5 +1,6 @@
 #include "PolarFileReader.h"
 #include "PolarFileWriter.h"
+#include "RangeExtent.h"
 #include "RangeFileError.h"
 #include "TestFiles.h"
 
@@ -44,6 +45,8 @@ class TestPolarFileReader : public QObject {
 private Q_SLOTS:
     void extentAndLatest_data();
     void extentAndLatest();
+    void largestFiniteRange_data();
+    void largestFiniteRange();
     void zeroExtentTakesTheSignOfTheLastZero_data();
     void zeroExtentTakesTheSignOfTheLastZero();
     void listsEveryValueInFileOrder();
@@ -97,6 +100,45 @@ void TestPolarFileReader::extentAndLatest() {
     QCOMPARE(record.MaxRange, max);
     QCOMPARE(listing.recordCount(), qsizetype(records.size()));
     QVERIFY(std::memcmp(&record.Latest, &records.back(), RecordBytes) == 0);
+}
+
+void TestPolarFileReader::largestFiniteRange_data() {
+    QTest::addColumn<Records>("records");
+    QTest::addColumn<double>("max");
+    QTest::addColumn<double>("finite");
+
+    QTest::newRow("finite: the largest range")
+        << Records{WithRanges({{3, 250}}, 20), WithRanges({{9, -Inf}}, 30)} << 250.0 << 250.0;
+    QTest::newRow("+inf: the largest short of it, in any record")
+        << Records{WithRanges({{5, Inf}, {6, 80}}, 1), WithRanges({{7, 120}, {8, NaN}}, 2),
+                   WithRanges({{0, Inf}}, 3)}
+        << Inf << 120.0;
+    QTest::newRow("every range infinite or NaN")
+        << Records{WithRanges({{0, NaN}}, Inf)} << Inf << MaxRangeStart;
+    QTest::newRow("+inf beside negative ranges")
+        << Records{WithRanges({{0, Inf}}, -5)} << Inf << MaxRangeStart;
+    QTest::newRow("+inf beside 1e308")
+        << Records{WithRanges({{0, Inf}, {1, 1e308}}, 0)} << Inf << 1e308;
+}
+
+void TestPolarFileReader::largestFiniteRange() {
+    QFETCH(Records, records);
+    QFETCH(double, max);
+    QFETCH(double, finite);
+    TTestFiles files;
+    TPolarRecord record;
+    TRawListing listing;
+    ReadPolarFile(files.write("polardata.bin", records), record, listing);
+    QCOMPARE(record.MaxRange, max);
+    QCOMPARE(record.MaxFiniteRange, finite);
+
+    // The set takes the largest of its files' finite ranges.
+    std::vector<TPolarRecord> set(3);
+    set[1] = record;
+    set[2].MaxFiniteRange = 100.0;
+    QCOMPARE(SetMaxRange(set), std::max(finite, 100.0));
+    ReadPolarFile(files.path("missing.bin"), record, listing);
+    QCOMPARE(record.MaxFiniteRange, 0.0);
 }
 
 void TestPolarFileReader::zeroExtentTakesTheSignOfTheLastZero_data() {
