@@ -1,7 +1,9 @@
 // The window's controls as designed: names, kinds, texts, colours, positions and anchoring.
 
 #include "AnchorLayout.h"
+#include "DesignFont.h"
 #include "DropFileTarget.h"
+#include "LegendLabel.h"
 #include "PolarImage.h"
 #include "RawDataView.h"
 #include "VireonForm.h"
@@ -16,7 +18,6 @@
 namespace {
 
 constexpr QSize DesignClientSize(527, 659);
-constexpr int FontPixelHeight = 11; // Tahoma 8 pt at 96 dpi
 
 struct TLegendDesign {
     const char *Name;
@@ -51,9 +52,7 @@ QLabel *MakeLabel(QWidget *parent, const char *name, const QString &caption) {
 void TFormVireon::CreateControls() {
     setObjectName(QStringLiteral("FormVireon"));
     setWindowTitle(QStringLiteral("Vireon - from Kestova"));
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(FontPixelHeight);
-    setFont(font);
+    setFont(DesignFont());
     // The window keeps Qt's Window background, the button-face colour of the desktop. (A Button
     // background role would pass ButtonText to every label as its text colour, legend included.)
     resize(DesignClientSize);
@@ -84,7 +83,8 @@ void TFormVireon::CreateControls() {
 
     for (size_t slot = 0; slot < FLegendLabels.size(); ++slot) {
         const TLegendDesign &design = LegendDesign[slot];
-        QLabel *label = MakeLabel(this, design.Name, QString::fromLatin1(design.Caption));
+        QLabel *label =
+            Named(new TLegendLabel(QString::fromLatin1(design.Caption), this), design.Name);
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, design.Colour);
         label->setPalette(palette);
