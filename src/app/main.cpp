@@ -1,3 +1,4 @@
+#include "DesktopIdentity.h"
 #include "RegistryVariables.h"
 #include "VireonForm.h"
 
@@ -6,6 +7,7 @@
 
 int main(int argc, char *argv[]) {
     QApplication application(argc, argv);
+    ApplyDesktopIdentity();
     // The settings key is chosen from the executable's own name, before any window exists.
     InitRegistryVariables(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
 
