@@ -4,7 +4,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 "$root/scripts/install-deps.sh"
-VIREON_BUILD_TARGETS=vireon "$root/scripts/build.sh"
+VIREON_BUILD_TARGETS=vireon "$root/scripts/build.sh" -DVIREON_TESTS=OFF
 if [ $# -eq 0 ]; then
   set -- "$root"/samples/*.bin
 fi

@@ -36,8 +36,8 @@ dpkg-deb --contents "$deb" | awk '{ print $6 }' | sed -n 's|^\./usr/||p' | grep 
 expected_files "$with_render" | LC_ALL=C sort >"$WORK/expected"
 missing=$(LC_ALL=C comm -23 "$WORK/expected" "$WORK/contents")
 extra=$(LC_ALL=C comm -13 "$WORK/expected" "$WORK/contents")
-[ -z "$missing" ] || problem "not in the package:" $missing
-[ -z "$extra" ] || problem "in the package but not expected:" $extra
+[ -z "$missing" ] || problem "not in the package: $(tr "\n" " " <<<"$missing")"
+[ -z "$extra" ] || problem "in the package but not expected: $(tr "\n" " " <<<"$extra")"
 
 if command -v apt-get >/dev/null; then
     out=$(apt-get install --simulate --no-install-recommends "$deb" 2>&1) ||

@@ -17,11 +17,12 @@ expected_files "$with_render" | LC_ALL=C sort >"$WORK/expected"
 (cd "$prefix" && find . -type f -printf '%P\n' -o -type l -printf '%P\n') | LC_ALL=C sort >"$WORK/installed"
 missing=$(LC_ALL=C comm -23 "$WORK/expected" "$WORK/installed")
 extra=$(LC_ALL=C comm -13 "$WORK/expected" "$WORK/installed")
-[ -z "$missing" ] || problem "not installed:" $missing
-[ -z "$extra" ] || problem "installed but not expected:" $extra
+[ -z "$missing" ] || problem "not installed: $(tr "\n" " " <<<"$missing")"
+[ -z "$extra" ] || problem "installed but not expected: $(tr "\n" " " <<<"$extra")"
 note "$(wc -l <"$WORK/installed") files installed"
-for program in bin/vireon ${with_render/yes/bin/vireon-render}; do
-    [ "$program" = no ] && continue
+programs=(bin/vireon)
+[ "$with_render" = yes ] && programs+=(bin/vireon-render)
+for program in "${programs[@]}"; do
     [ -x "$prefix/$program" ] || problem "$program is not executable"
 done
 

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the install tests: messages, the skip code, a temporary folder removed on exit, and
 # the list of files that an install puts in place.
 # shellcheck disable=SC2034  # the constants are for the scripts that source this

@@ -22,7 +22,7 @@ ask "$program" --help || status=$?
 [ "$status" -eq 0 ] || fail "$program --help ended with status $status: $ANSWER"
 help_options <<<"$ANSWER" >"$WORK/help"
 man_options "$page" >"$WORK/man"
-note "--help:" $(cat "$WORK/help")
-note "$(basename "$page"):" $(cat "$WORK/man")
+note "--help: $(tr "\n" " " <"$WORK/help")"
+note "$(basename "$page"): $(tr "\n" " " <"$WORK/man")"
 compare_options "$WORK/help" "$WORK/man" "$(basename "$page")" || problem "options out of step"
 finish

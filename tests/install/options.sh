@@ -40,8 +40,8 @@ compare_options() {
     local help_list=$1 man_list=$2 page=$3 status=0 only
     [ -s "$help_list" ] || { echo "FAIL: the --help text lists no option" >&2; return 1; }
     only=$(LC_ALL=C comm -23 "$help_list" "$man_list")
-    [ -z "$only" ] || { echo "FAIL: --help prints options that $page does not document:" $only >&2; status=1; }
+    [ -z "$only" ] || { echo "FAIL: --help prints options that $page does not document: $(tr "\n" " " <<<"$only")" >&2; status=1; }
     only=$(LC_ALL=C comm -13 "$help_list" "$man_list")
-    [ -z "$only" ] || { echo "FAIL: $page documents options that --help does not print:" $only >&2; status=1; }
+    [ -z "$only" ] || { echo "FAIL: $page documents options that --help does not print: $(tr "\n" " " <<<"$only")" >&2; status=1; }
     return "$status"
 }
