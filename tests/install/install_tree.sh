@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # `cmake --install` into a temporary prefix puts exactly the expected files in place, and the
 # desktop files pass their validators: the desktop entry, the AppStream metadata (offline), and
-# the MIME package, which gives range files the program's type and the program's entry as the
-# one that opens them.
+# the MIME package, which gives range files the program's type, and the desktop database, which
+# makes the program's entry the one that opens them.
 # Usage: install_tree.sh BUILD_DIR yes|no   (the second word: whether vireon-render is built)
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
@@ -47,8 +47,8 @@ cmp -s "$prefix/share/doc/vireon/LICENSE" "$(dirname "$0")/../../LICENSE" || pro
 
 # MIME: the database built from the installed package alone, asked through xdg-utils (with GIO
 # behind it) and directly through GIO. A name that only looks alike keeps its generic type.
-update-mime-database "$share/mime" || fail "update-mime-database failed"
 export XDG_DATA_DIRS=$share XDG_DATA_HOME=$WORK/no-data XDG_CURRENT_DESKTOP=GNOME
+update-mime-database "$share/mime" || fail "update-mime-database failed"
 mkdir -p "$WORK/files"
 head -c 5760 /dev/zero >"$WORK/files/polardata.bin"
 cp "$WORK/files/polardata.bin" "$WORK/files/polardata-2018-10-24.bin"
@@ -62,4 +62,11 @@ type=$(xdg-mime query filetype "$WORK/files/coverage.bin" 2>&1) || true
 type=$(gio info -a standard::content-type "$WORK/files/polardata.bin" 2>/dev/null | awk '/content-type/ { print $2 }')
 [ "$type" = application/x-vireon-polardata ] || problem "gio gives polardata.bin the type '$type'"
 note "polardata.bin is $type"
+
+# The desktop database built from the installed entry makes it the one that opens range files.
+need_tools update-desktop-database
+update-desktop-database "$share/applications" || fail "update-desktop-database failed"
+export XDG_CONFIG_HOME=$WORK/no-config XDG_CONFIG_DIRS=$WORK/no-config
+opener=$(xdg-mime query default application/x-vireon-polardata 2>&1) || true
+[ "$opener" = "$DESKTOP_ID.desktop" ] || problem "range files open with '$opener', not $DESKTOP_ID.desktop"
 finish
