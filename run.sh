@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts Vireon with the named files (the bundled samples when none).
+# Installs what building and running need, builds the program, and starts Vireon with the named
+# files (the bundled samples when none).
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 "$root/scripts/install-deps.sh"
-"$root/scripts/build.sh"
+VIREON_BUILD_TARGETS=vireon "$root/scripts/build.sh" -DVIREON_TESTS=OFF
 if [ $# -eq 0 ]; then
   set -- "$root"/samples/*.bin
 fi

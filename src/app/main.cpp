@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 #include "DesignFont.h"
+#include "DesktopIdentity.h"
 #include "RegistryVariables.h"
 #include "VireonForm.h"
 
@@ -30,6 +31,7 @@ int main(int argc, char *argv[]) {
 
     TToolkitArguments toolkit(argc > 0 ? argv[0] : nullptr, environment);
     QApplication application(toolkit.Count(), toolkit.Values());
+    ApplyDesktopIdentity();
     InstallDesignFont();
     QApplication::setFont(DesignFont()); // the window's and the plot canvas's
     // The settings key is chosen from the executable's own name, before any window exists.

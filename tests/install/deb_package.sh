@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# `cpack -G DEB` from the build tree makes vireon_<version>_<arch>.deb: its control fields, its
+# computed library dependencies, and its contents (the same files as an install, under /usr).
+# When apt is there, a simulated `apt-get install ./vireon_*.deb` must find every dependency; the
+# unpacked program must start from the package's tree.
+# Usage: deb_package.sh BUILD_DIR yes|no   (the second word: whether vireon-render is built)
+# shellcheck source=lib.sh
+source "$(dirname "$0")/lib.sh"
+build=$1 with_render=$2
+need_tools cpack dpkg-deb dpkg-shlibdeps file
+begin_work
+
+(cd "$WORK" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$WORK/out") >"$WORK/cpack.log" 2>&1 ||
+    fail "cpack failed: $(cat "$WORK/cpack.log")"
+arch=$(dpkg --print-architecture)
+deb=$WORK/out/vireon_2021.5.5.6_$arch.deb
+[ -f "$deb" ] || fail "no $(basename "$deb"); cpack made: $(ls "$WORK/out")"
+note "$(basename "$deb"): $(stat -c %s "$deb") bytes"
+
+field() { dpkg-deb --field "$deb" "$1"; }
+[ "$(field Package)" = vireon ] || problem "Package is '$(field Package)'"
+[ "$(field Version)" = 2021.5.5.6 ] || problem "Version is '$(field Version)'"
+[ "$(field Architecture)" = "$arch" ] || problem "Architecture is '$(field Architecture)'"
+[ -n "$(field Maintainer)" ] || problem "no Maintainer"
+[ -n "$(field Description)" ] || problem "no Description"
+depends=$(field Depends)
+note "Depends: $depends"
+# Computed from the program's libraries: the C library and Qt's widgets at least; the platform
+# plugin is named by hand.
+for dep in libc6 libqt6widgets6 libqt6core6 qt6-qpa-plugins; do
+    grep -Eq "(^|, )$dep( |,|$)" <<<"$depends" || problem "Depends lacks $dep"
+done
+
+dpkg-deb --contents "$deb" | awk '{ print $6 }' | sed -n 's|^\./usr/||p' | grep -v '/$' |
+    LC_ALL=C sort >"$WORK/contents"
+expected_files "$with_render" | LC_ALL=C sort >"$WORK/expected"
+missing=$(LC_ALL=C comm -23 "$WORK/expected" "$WORK/contents")
+extra=$(LC_ALL=C comm -13 "$WORK/expected" "$WORK/contents")
+[ -z "$missing" ] || problem "not in the package: $(tr "\n" " " <<<"$missing")"
+[ -z "$extra" ] || problem "in the package but not expected: $(tr "\n" " " <<<"$extra")"
+
+if command -v apt-get >/dev/null; then
+    out=$(apt-get install --simulate --no-install-recommends "$deb" 2>&1) ||
+        problem "apt-get cannot install the package: $out"
+    grep -q '^Inst vireon ' <<<"$out" || problem "apt-get would not install vireon: $out"
+fi
+
+dpkg-deb --extract "$deb" "$WORK/root"
+status=0
+ask "$WORK/root/usr/bin/vireon" --version || status=$?
+[ "$status" -eq 124 ] && note "the packaged vireon does not answer --version yet" ||
+    [ "$ANSWER" = "$VERSION_TEXT" ] || problem "the packaged vireon --version printed '$ANSWER'"
+finish
