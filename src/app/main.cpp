@@ -1,4 +1,5 @@
 #include "RegistryVariables.h"
+#include "SignalBridge.h"
 #include "VireonForm.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@ int main(int argc, char *argv[]) {
     InitRegistryVariables(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
 
     TFormVireon form(QCoreApplication::arguments().mid(1));
+    CloseOnTerminationSignals(&form); // SIGTERM, SIGHUP, SIGINT close it as its Close button does
     form.show();
     return application.exec();
 }
