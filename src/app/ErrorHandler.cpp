@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QScopeGuard>
 
 #include <exception>
 #include <new>
@@ -20,7 +21,20 @@ QString ErrorBoxText(const QString &message) {
     return message;
 }
 
+namespace {
+bool BoxOpen = false;
+} // namespace
+
+bool ErrorBoxOpen() {
+    return BoxOpen;
+}
+
 void ShowErrorBox(QWidget *window, const QString &message) {
+    // The box spins an event loop of its own; an error raised in there waits for no second box.
+    if (BoxOpen)
+        return;
+    BoxOpen = true;
+    const auto closed = qScopeGuard([] { BoxOpen = false; });
     const QString title =
         ApplicationTitle(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
     QMessageBox box(QMessageBox::Critical, title, ErrorBoxText(message), QMessageBox::Ok, window);

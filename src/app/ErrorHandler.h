@@ -17,8 +17,12 @@ QString ApplicationTitle(const QString &executableFileName);
 // of a lower code (a space, for example).
 QString ErrorBoxText(const QString &message);
 
-// Shows `message` in a critical message box over `window`, with an OK button.
+// Shows `message` in a critical message box over `window`, with an OK button, and returns when
+// it is closed. There is never more than one such box: while one is open, another message is
+// dropped (the box stands for the failure that is still there).
 void ShowErrorBox(QWidget *window, const QString &message);
+// Whether an error box is open.
+bool ErrorBoxOpen();
 
 // Runs `handler`; an exception it throws is shown by ShowErrorBox.
 void RunHandler(QWidget *window, const std::function<void()> &handler);

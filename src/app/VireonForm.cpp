@@ -74,15 +74,31 @@ void TFormVireon::ConnectEvents() {
             [this] { Guarded(&TFormVireon::ComboBoxSmoothedChange); });
     connect(ComboBoxBlocking, &QComboBox::currentIndexChanged, this,
             [this] { Guarded(&TFormVireon::ComboBoxSmoothedChange); });
-    connect(DropFileTarget, &TDropFileTarget::Drop, this, [this](const QStringList &files) {
-        RunHandler(this, [&] { DropFileTargetDrop(files); });
-    });
+    connect(DropFileTarget, &TDropFileTarget::Drop, this,
+            [this](const QStringList &files) { Gated([&] { DropFileTargetDrop(files); }); });
     connect(ImagePolarPlot, &TPolarImage::MouseMove, this, &TFormVireon::ImagePolarPlotMouseMove);
     connect(ImagePolarPlot, &TPolarImage::MouseLeave, this, &TFormVireon::ImagePolarPlotMouseLeave);
+#ifndef QT_NO_SESSIONMANAGER
+    // A session that ends may not wait for the window to close: the placement is kept now.
+    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this] { FFormInfo->Save(); });
+    connect(qGuiApp, &QGuiApplication::saveStateRequest, this, [this] { FFormInfo->Save(); });
+#endif
 }
 
 void TFormVireon::Guarded(void (TFormVireon::*handler)()) {
-    RunHandler(this, [this, handler] { (this->*handler)(); });
+    Gated([this, handler] { (this->*handler)(); });
+}
+
+// Every handler that reloads goes through the gate: none runs inside the error box (or other
+// event loop) of another, and what came in meanwhile is made up for by one reload afterwards.
+void TFormVireon::Gated(const std::function<void()> &handler) {
+    FReloadGate.Request([this, &handler] { RunHandler(this, handler); },
+                        [this] { RunHandler(this, [this] { ReloadCurrentState(); }); });
+}
+
+void TFormVireon::ReloadCurrentState() {
+    FUnits = CheckBoxUnits->isChecked() ? QStringLiteral("nm") : QStringLiteral("km");
+    TabSheetPolarPlotResize();
 }
 
 void TFormVireon::showEvent(QShowEvent *event) {
@@ -123,8 +139,7 @@ void TFormVireon::FormShow() {
     // file stands over the window rather than before it.
     const QString text = FirstFileListText(FArguments, QDir::currentPath());
     QMetaObject::invokeMethod(
-        this, [this, text] { RunHandler(this, [&] { ProcessFileList(text); }); },
-        Qt::QueuedConnection);
+        this, [this, text] { Gated([&] { ProcessFileList(text); }); }, Qt::QueuedConnection);
 }
 
 void TFormVireon::DropFileTargetDrop(const QStringList &files) {

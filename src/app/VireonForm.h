@@ -10,11 +10,13 @@
 #include "PlotGeometry.h"
 #include "PolarRecord.h"
 #include "RawListing.h"
+#include "ReloadGate.h"
 
 #include <QStringList>
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -67,6 +69,8 @@ private:
     void DrawPolarPlot(double overallMax);
     void ResetLegend();
     void Guarded(void (TFormVireon::*handler)());
+    void Gated(const std::function<void()> &handler);
+    void ReloadCurrentState();
 
     // Controls.
     QTabWidget *PageControl1 = nullptr;
@@ -94,4 +98,5 @@ private:
     QString FUnits = QStringLiteral("nm");
     TPlotGeometry FGeometry;
     bool FShown = false;
+    TReloadGate FReloadGate;
 };

@@ -2,6 +2,7 @@
 #include "DesignFont.h"
 #include "DesktopIdentity.h"
 #include "RegistryVariables.h"
+#include "SignalBridge.h"
 #include "VireonForm.h"
 
 #include <QApplication>
@@ -38,6 +39,7 @@ int main(int argc, char *argv[]) {
     InitRegistryVariables(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
 
     TFormVireon form(commandLine.FileNames);
+    CloseOnTerminationSignals(&form); // SIGTERM, SIGHUP, SIGINT close it as its Close button does
     form.show();
     return application.exec();
 }

@@ -21,7 +21,7 @@ std::unique_ptr<TRegistryInteger> MakeInteger(const char *name, qint32 defaultVa
 }
 } // namespace
 
-// Created one after the other in this order, which is also the order of saving.
+// Created one after the other in this order, which is also the order they are saved in.
 TRegistryFormInfo::TRegistryFormInfo(QWidget *window)
     : FWindow(window)
     , FFormState(MakeInteger("FormState", FormState(*window)))
@@ -33,15 +33,16 @@ TRegistryFormInfo::TRegistryFormInfo(QWidget *window)
     , FFormClientHeight(MakeInteger("FormClientHeight", window->height())) {}
 
 TRegistryFormInfo::~TRegistryFormInfo() {
+    // One save of all seven: saved one by one, a kill or another instance could leave some new
+    // and some old. Freed afterwards, they have nothing left to save.
+    Save();
+}
+
+void TRegistryFormInfo::Save() {
     CopyFromWindow();
-    // Members would go in reverse order; free them in the table's order so they save in it.
-    FFormState.reset();
-    FFormLeft.reset();
-    FFormTop.reset();
-    FFormWidth.reset();
-    FFormHeight.reset();
-    FFormClientWidth.reset();
-    FFormClientHeight.reset();
+    TRegistryInteger::SaveValues({FFormState.get(), FFormLeft.get(), FFormTop.get(),
+                                  FFormWidth.get(), FFormHeight.get(), FFormClientWidth.get(),
+                                  FFormClientHeight.get()});
 }
 
 void TRegistryFormInfo::CopyFromWindow() {

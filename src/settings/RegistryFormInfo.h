@@ -24,6 +24,9 @@ public:
     // Moves the window to the saved left edge, then to the saved top edge. No check keeps the
     // window on a screen.
     void RestorePosition();
+    // Stores the window's current placement now, the seven values in one save (also done on
+    // destruction).
+    void Save();
 
 private:
     void CopyFromWindow();

@@ -1,40 +1,8 @@
 #include "RegistryInteger.h"
 
+#include "SettingsFile.h"
+
 #include <QVariant>
-
-#include <limits>
-#include <optional>
-
-namespace {
-// The registry hands back an int for a 32-bit value; the file store hands back text. Anything
-// else (other types, fractions, numbers beyond 32 bits) is not ours to read.
-std::optional<qint32> StoredInt32(const QVariant &stored) {
-    bool ok = false;
-    qint64 number = 0;
-    switch (stored.typeId()) {
-    case QMetaType::QString:
-        number = stored.toString().toLongLong(&ok);
-        break;
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-        number = stored.toLongLong(&ok);
-        break;
-    case QMetaType::UInt:
-    case QMetaType::ULongLong: {
-        const quint64 unsignedNumber = stored.toULongLong(&ok);
-        ok = ok && unsignedNumber <= quint64(std::numeric_limits<qint32>::max());
-        number = qint64(unsignedNumber);
-        break;
-    }
-    default:
-        return std::nullopt;
-    }
-    if (!ok || number < std::numeric_limits<qint32>::min() ||
-        number > std::numeric_limits<qint32>::max())
-        return std::nullopt;
-    return qint32(number);
-}
-} // namespace
 
 TRegistryInteger::TRegistryInteger(const QString &name, qint32 defaultValue)
     : TRegistryVariable(name)
@@ -53,15 +21,27 @@ TRegistryInteger::TRegistryInteger(const QString &name, qint32 defaultValue)
 }
 
 TRegistryInteger::~TRegistryInteger() {
-    TRegistryInteger::SaveValue();
+    if (FSaved != Value)
+        TRegistryInteger::SaveValue();
 }
 
 void TRegistryInteger::SaveValue() {
+    SaveValues({this});
+}
+
+void TRegistryInteger::SaveValues(const QList<TRegistryInteger *> &variables) {
+    if (variables.isEmpty())
+        return;
     try {
-        if (!KeyWritable())
-            return;
-        // Writing creates the key; a store we may not write to drops the value quietly.
-        OpenKey()->setValue(ValueName, Value);
+        TSettingsIntegers values;
+        for (const TRegistryInteger *variable : variables)
+            values.append({variable->ValueName, variable->Value});
+        // A save that failed is dropped as well: saving the values again one by one could leave
+        // some of them new and others old.
+        for (TRegistryInteger *variable : variables)
+            variable->FSaved = variable->Value;
+        // Writing creates the key; a store we may not write to drops the values quietly.
+        variables.front()->WriteIntegers(values);
     } catch (...) {
         // Dropped.
     }

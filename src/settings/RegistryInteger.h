@@ -2,8 +2,11 @@
 
 #include "RegistryVariable.h"
 
+#include <QList>
 #include <QString>
 #include <QtGlobal>
+
+#include <optional>
 
 // A 32-bit integer value in the settings key. A stored value that is missing, is not an
 // integer or does not fit in 32 bits reads as the default; a save that fails is dropped.
@@ -17,6 +20,13 @@ public:
     Q_DISABLE_COPY_MOVE(TRegistryInteger)
 
     void SaveValue() override;
+    // Saves several values of one key in a single save, so that a reader never sees some of them
+    // changed and others not. A variable saved this way (whether the save worked or was dropped)
+    // and not changed since saves nothing when it is destroyed. All belong to the same key.
+    static void SaveValues(const QList<TRegistryInteger *> &variables);
 
     qint32 Value; // callers read and write it directly
+
+private:
+    std::optional<qint32> FSaved; // the value last saved, while it still is the value
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SettingsFile.h"
 #include "SettingsLocation.h"
 
 #include <QSettings>
@@ -31,6 +32,9 @@ protected:
     bool KeyWritable() const;
     // A fresh accessor for one operation.
     std::unique_ptr<QSettings> OpenKey() const;
+    // Stores `values` in the key in one save: a reader sees all of them or none. Nothing happens
+    // if the key is not writable; false if the save failed.
+    bool WriteIntegers(const TSettingsIntegers &values) const;
 
 private:
     const QString FMakerSegment;

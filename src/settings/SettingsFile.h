@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+#include <QtGlobal>
+
+#include <optional>
+
+// Integer values of the program's settings key, by name, in the order they are saved.
+using TSettingsIntegers = QList<QPair<QString, qint32>>;
+
+// The 32-bit integer a stored value holds: the registry hands back an int, the file store text.
+// Anything else (other types, fractions, numbers beyond 32 bits) is no integer of ours.
+std::optional<qint32> StoredInt32(const QVariant &stored);
+
+// Replaces the settings file `fileName` (the file behind the program's key, in the INI format
+// QSettings reads) by one holding `values` and every other 32-bit integer the key holds now, in
+// one atomic step: a reader sees the old file or the new one, whole. What is not a 32-bit integer
+// in the key's top level is no value of the program's and is not kept. Writers in other processes
+// take turns through a lock file next to it; a lock that is not released within a moment (a stale
+// or empty lock file) is broken or, if that fails, done without. False if the file could not be
+// written (a full disk, no right to write): the old file then stays as it was.
+bool WriteSettingsFile(const QString &fileName, const TSettingsIntegers &values);
