@@ -10,6 +10,7 @@
 #include "PlotGeometry.h"
 #include "PolarRecord.h"
 #include "RawListing.h"
+#include "ReloadProgress.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -64,6 +65,7 @@ private:
     void CreateControls();
     void ConnectEvents();
     void FormConstrainedResize();
+    bool ReloadFiles(const QString &text); // false when cancelled
     void DrawPolarPlot(double overallMax);
     void ResetLegend();
     void Guarded(void (TFormVireon::*handler)());
@@ -90,6 +92,7 @@ private:
     QStringList FFileList;
     std::vector<TPolarRecord> FPolarRecords;
     TRawListing FRawListing;
+    TDeferredReload FDeferredReload;
     std::unique_ptr<TRegistryFormInfo> FFormInfo;
     QString FUnits = QStringLiteral("nm");
     TPlotGeometry FGeometry;
