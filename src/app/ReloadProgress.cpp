@@ -54,6 +54,9 @@ bool TReloadProgress::report(qint64 bytes) {
         FDialog->setAutoReset(false);
         FDialog->setAutoClose(false);
         FDialog->setMinimumDuration(ProgressAfterMs);
+        // Escape rejects the dialog, which is to cancel as the button does.
+        QObject::connect(FDialog.get(), &QDialog::rejected, FDialog.get(),
+                         &QProgressDialog::cancel);
         FDialog->setValue(0); // starts the dialog's clock
     }
     const double done = std::clamp(double(bytes) / double(FTotalBytes), 0.0, 1.0);

@@ -127,8 +127,8 @@ void TFormVireon::FormShow() {
 void TFormVireon::DropFileTargetDrop(const QStringList &files) {
     if (files.isEmpty())
         return;
-    FFileList = files;
-    ProcessFileList(FileListText());
+    // The reload replaces the list with these names, unless it is cancelled.
+    ProcessFileList(::FileListText(files));
 }
 
 void TFormVireon::ComboBoxSmoothedChange() {
