@@ -79,7 +79,7 @@ qsizetype ReadFully(int fd, char *buffer, qsizetype bytes) {
 // build runs everywhere. Kept internal: clang gives a cloned function no plain symbol for callers
 // in other files.
 #if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__)
-__attribute__((target_clones("avx2", "default")))
+__attribute__((target_clones("avx512f", "avx2", "default")))
 #endif
 void FoldBlock(const double *records, qsizetype count, double &min, double &max) {
     if (count <= 0)
