@@ -51,6 +51,15 @@ bool WriteSampleFile(const QString &path, qsizetype records, int shape) {
     return ::fdatasync(file.handle()) == 0;
 }
 
+bool WriteSparseSampleFile(const QString &path, qint64 records, int shape) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const QByteArray last = EncodePolarRecords({SampleRecord(records - 1, shape)});
+    return file.seek((records - 1) * RecordBytes) && file.write(last) == last.size() &&
+           file.flush();
+}
+
 TBenchFiles::TBenchFiles()
     : FDir(QDir::temp().filePath(QStringLiteral("vireon-bench-XXXXXX"))) {}
 

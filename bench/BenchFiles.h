@@ -35,3 +35,7 @@ private:
 // Writes `records` generated records to `path`, a block at a time; every record differs, the way
 // the coverage outline turns over a day. `shape` varies the outline between files.
 bool WriteSampleFile(const QString &path, qsizetype records, int shape);
+
+// Makes `path` a sparse file of `records` records: all zero (holes, no disk) but the last, which
+// is a generated one.
+bool WriteSparseSampleFile(const QString &path, qint64 records, int shape);

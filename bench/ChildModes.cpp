@@ -2,7 +2,9 @@
 
 #include "BenchEnvironment.h"
 #include "PolarImage.h"
+#include "RawDataView.h"
 #include "RegistryVariables.h"
+#include "ScreenfulTiming.h"
 #include "Timing.h"
 #include "VireonForm.h"
 
@@ -30,6 +32,8 @@ constexpr int PolarPlotPage = 1;
 // Reloads after the first, as changing a drop-down list or the units does.
 constexpr int MemoryReloads = 3;
 constexpr int StartupTimeoutMs = 30000;
+constexpr int HugeScreenfulRuns = 500;
+constexpr double NanosecondsPerSecond = 1e9;
 
 long PeakRssKiB() {
     rusage usage{};
@@ -88,6 +92,33 @@ int RunMemoryChild(const QString &file) {
     return 0;
 }
 
+// A file bigger than memory: one load on the Raw Data page, then a screenful at its start, middle
+// and end, each read from the file.
+int RunHugeChild(const QString &file) {
+    TFormVireon form{QStringList()};
+    form.show();
+    QCoreApplication::processEvents();
+    auto *pages = form.findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+    auto *view = form.findChild<TRawDataView *>(QStringLiteral("MemoRawData"));
+    if (!pages || !view)
+        return 1;
+    pages->setCurrentIndex(RawDataPage);
+    const qint64 start = MonotonicNanoseconds();
+    form.ProcessFileList(file);
+    std::printf("first_load_ns=%lld\n", static_cast<long long>(MonotonicNanoseconds() - start));
+    QCoreApplication::processEvents();
+    std::printf("lines=%lld\n", static_cast<long long>(view->lineCount()));
+    for (const TScreenfulPlace &place : ScreenfulPlaces(*view).At) {
+        const TTiming timing = TimeScreenful(*view, place.First, HugeScreenfulRuns);
+        std::printf("screen_%s_median_ns=%lld\n", place.Where,
+                    static_cast<long long>(timing.Median * NanosecondsPerSecond));
+        std::printf("screen_%s_p99_ns=%lld\n", place.Where,
+                    static_cast<long long>(timing.P99 * NanosecondsPerSecond));
+    }
+    std::printf("maxrss_kib=%ld\n", PeakRssKiB());
+    return 0;
+}
+
 int RunStartupChild(QApplication &application, const QString &file, qint64 entered,
                     qint64 applicationReady) {
     TFormVireon form(QStringList{file});
@@ -134,6 +165,8 @@ int RunChildMode(int argc, char **argv) {
     try {
         if (std::strcmp(argv[ModeArgument], MemoryMode) == 0)
             return RunMemoryChild(file);
+        if (std::strcmp(argv[ModeArgument], HugeMode) == 0)
+            return RunHugeChild(file);
         if (std::strcmp(argv[ModeArgument], StartupMode) == 0)
             return RunStartupChild(application, file, entered, applicationReady);
     } catch (const std::exception &error) {

@@ -2,10 +2,12 @@
 
 // The benchmark runs itself again for what must be measured in a fresh process:
 //   vireon_bench --child memory FOLDER FILE   loads FILE in a window and reports peak memory
+//   vireon_bench --child huge FOLDER FILE     loads FILE once, then times screenfuls of its lines
 //   vireon_bench --child startup FOLDER FILE  starts as the program does, until the first plot
 // FOLDER holds the isolated settings and home. Each prints "key=value" lines.
 inline constexpr auto ChildOption = "--child";
 inline constexpr auto MemoryMode = "memory";
+inline constexpr auto HugeMode = "huge";
 inline constexpr auto StartupMode = "startup";
 
 // Runs the child mode named in argv; false when argv names none.

@@ -5,6 +5,7 @@
 #include "PlainRead.h"
 #include "RawDataView.h"
 #include "Report.h"
+#include "ScreenfulTiming.h"
 #include "VireonForm.h"
 
 #include <QCoreApplication>
@@ -21,7 +22,7 @@ constexpr int LargeRounds = 9;
 constexpr int SmallRuns = 200;
 constexpr int ScreenfulRuns = 2000;
 constexpr int PaintRuns = 200;
-constexpr double ReloadTargetRatio = 2.0;
+constexpr double ReloadTargetRatio = 1.4;
 constexpr double SmallReloadTarget = 5e-3; // "a few milliseconds"
 constexpr double ScreenfulTarget = 1e-3;   // well under this
 constexpr int RawDataPage = 0;
@@ -29,7 +30,7 @@ constexpr int RawDataPage = 0;
 void MeasureLargeReload(TFormVireon &form, const QString &path, qsizetype records,
                         bool withTarget) {
     const auto buffer = std::make_unique_for_overwrite<char[]>(PlainReadBuffer);
-    form.ProcessFileList(path); // the listing's storage is allocated once, as in use
+    form.ProcessFileList(path); // the file into the page cache
     QCoreApplication::processEvents();
     const std::vector<TTiming> timings =
         TimeInterleaved(LargeRounds, {[&] { PlainReadLoop(path, buffer.get(), PlainReadBuffer); },
@@ -68,22 +69,13 @@ void MeasureSmallReload(TFormVireon &form, const QStringList &names) {
 }
 
 void MeasureScreenfuls(TRawDataView &view) {
-    const qsizetype lines = view.lineCount();
-    const qsizetype page = view.pageLineCount();
-    const struct {
-        const char *Where;
-        qsizetype First;
-    } places[] = {
-        {"start", 0}, {"middle", lines / 2}, {"end", std::max<qsizetype>(0, lines - page)}};
-    for (const auto &place : places) {
-        view.verticalScrollBar()->setValue(int(place.First));
-        QCoreApplication::processEvents();
-        qsizetype sink = 0;
-        const TTiming format = TimeRuns(ScreenfulRuns, [&] { sink += view.visibleLines().size(); });
-        PrintRow(QStringLiteral("format one screenful (%1 lines) at the %2")
-                     .arg(sink / ScreenfulRuns)
+    for (const TScreenfulPlace &place : ScreenfulPlaces(view).At) {
+        const TTiming format = TimeScreenful(view, place.First, ScreenfulRuns);
+        PrintRow(QStringLiteral("read and format one screenful (%1 lines) at the %2")
+                     .arg(view.visibleLines().size())
                      .arg(QString::fromLatin1(place.Where)),
-                 FormatTiming(format) + QStringLiteral(", 99%: ") + FormatSeconds(format.P99),
+                 FormatTimingWithCpu(format) + QStringLiteral(", 99%: ") +
+                     FormatSeconds(format.P99),
                  QStringLiteral("99% << %1").arg(FormatSeconds(ScreenfulTarget)),
                  VerdictOf(format.P99 < ScreenfulTarget));
         const TTiming paint = TimeRuns(PaintRuns, [&] { view.viewport()->repaint(); });

@@ -8,6 +8,7 @@
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <stdexcept>
 
 namespace {
 
@@ -23,6 +25,9 @@ namespace {
 constexpr int TextMargin = 2;
 // Building more lines than this for the clipboard takes long enough to show a wait cursor.
 constexpr qsizetype WaitCursorLines = 100000;
+// The most lines one copy puts on the clipboard: about 40 MB of text, which every clipboard
+// takes. Beyond it the user is told rather than made to wait for gigabytes.
+constexpr qsizetype CopyLineLimit = 1000000;
 
 int ToScrollValue(qsizetype value) {
     // A listing of more than 2^31 lines (a file of about 34 GB) can only scroll that far.
@@ -30,6 +35,13 @@ int ToScrollValue(qsizetype value) {
 }
 
 } // namespace
+
+QString CopyLimitMessage(qsizetype lines, qsizetype limit) {
+    const QLocale locale;
+    return TRawDataView::tr("The selection holds %1 lines, too many to copy at once; select at "
+                            "most %2 lines")
+        .arg(locale.toString(lines), locale.toString(limit));
+}
 
 TRawDataView::TRawDataView(QWidget *parent)
     : QAbstractScrollArea(parent)
@@ -159,7 +171,12 @@ void TRawDataView::copy() const {
     // The text of millions of lines may not fit in memory although their values did. Copying
     // runs from a key or a menu, so this is an event handler: the failure is shown, and the view
     // carries on, rather than an exception crossing the event loop.
-    RunHandler(window(), [this] { QGuiApplication::clipboard()->setText(selectedText()); });
+    RunHandler(window(), [this] {
+        const qsizetype lines = selectionEnd() - selectionStart();
+        if (lines > CopyLineLimit)
+            throw std::runtime_error(CopyLimitMessage(lines, CopyLineLimit).toStdString());
+        QGuiApplication::clipboard()->setText(selectedText());
+    });
 }
 
 QString TRawDataView::joinedLines(qsizetype first, qsizetype end) const {
@@ -178,14 +195,10 @@ QString TRawDataView::joinedLines(qsizetype first, qsizetype end) const {
     // well enough to build millions of lines without moving the text again and again.
     QString text;
     text.reserve((end - first) * (lineText(first).size() + 1));
-    for (qsizetype line = first; line < end; ++line) {
-        if (line > first)
-            text.append(u'\n');
-        if (FListing)
-            FListing->appendLineText(text, line, FDecimalPoint);
-        else
-            text.append(FPlaceholder.at(line));
-    }
+    if (FListing)
+        FListing->appendLines(text, first, end, FDecimalPoint);
+    else
+        text = FPlaceholder.mid(first, end - first).join(u'\n');
     return text;
 }
 
@@ -363,4 +376,8 @@ void TRawDataView::contextMenuEvent(QContextMenuEvent *event) {
     selectAllAction->setEnabled(lineCount() > 0);
     connect(selectAllAction, &QAction::triggered, this, &TRawDataView::selectAll);
     menu.exec(event->globalPos());
+}
+
+qsizetype TRawDataView::copyLineLimit() {
+    return CopyLineLimit;
 }

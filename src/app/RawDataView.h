@@ -7,6 +7,9 @@
 
 class TRawListing;
 
+// The message when a selection of `lines` lines is more than the `limit` that one copy takes.
+QString CopyLimitMessage(qsizetype lines, qsizetype limit);
+
 // The read-only text view of the Raw Data page. A range file may list millions of lines, so the
 // view keeps no text of its own: it formats only the lines on screen, from the values of the last
 // file read (a TRawListing), or shows a few fixed placeholder lines when there is no listing.
@@ -49,6 +52,9 @@ public:
     void setSelection(qsizetype anchor, qsizetype current);
     void clearSelection();
     QString selectedText() const;
+
+    // The most lines copy() puts on the clipboard; a larger selection gives an error box instead.
+    static qsizetype copyLineLimit();
 
 public Q_SLOTS:
     void selectAll();

@@ -13,24 +13,21 @@
 #include "RangeExtent.h"
 #include "RawDataView.h"
 #include "RegistryFormInfo.h"
+#include "ReloadProgress.h"
 #include "Version.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QScopeGuard>
 #include <QTabWidget>
 
 namespace {
 constexpr int MinOuterWidth = 543;
 constexpr int MinOuterHeight = 624;
-// A reload that reads more than this shows the wait cursor.
-constexpr qint64 WaitCursorBytes = 32 * 1024 * 1024;
 
 qint64 TotalFileSize(const QStringList &names) {
     qint64 total = 0;
@@ -145,8 +142,8 @@ void TFormVireon::FormShow() {
 void TFormVireon::DropFileTargetDrop(const QStringList &files) {
     if (files.isEmpty())
         return;
-    FFileList = files;
-    ProcessFileList(FileListText());
+    // The reload replaces the list with these names, unless it is cancelled.
+    ProcessFileList(::FileListText(files));
 }
 
 void TFormVireon::ComboBoxSmoothedChange() {
@@ -186,32 +183,60 @@ void TFormVireon::ReadPolarFile(const QString &name, TPolarRecord &record) {
 }
 
 void TFormVireon::ProcessFileList(const QString &text) {
-    if (text.isEmpty())
+    if (FDeferredReload.defer(text))
         return;
+    {
+        const TDeferredReload::TRunning running(FDeferredReload);
+        if (!ReloadFiles(text)) {
+            FDeferredReload.drop();
+            return;
+        }
+    }
+    if (const QString next = FDeferredReload.take(); !next.isEmpty())
+        ProcessFileList(next);
+}
+
+bool TFormVireon::ReloadFiles(const QString &text) {
+    if (text.isEmpty())
+        return true;
+    const QStringList earlierList = FFileList;
     FFileList = SplitFileList(text);
     if (FFileList.isEmpty())
-        return;
+        return true;
+    const bool noteShown = !LabelNote->isHidden();
     LabelNote->hide();
 
-    const bool slow = TotalFileSize(FFileList) > WaitCursorBytes;
-    if (slow)
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto restoreCursor = qScopeGuard([slow] {
-        if (slow)
-            QGuiApplication::restoreOverrideCursor();
-    });
-
-    // The Raw Data view is laid out once, after the last file, even when a read fails part-way.
-    const quint64 listed = FRawListing.generation();
-    const auto showListing = qScopeGuard([this, listed] {
-        if (FRawListing.generation() != listed)
+    // Read into new records and a new listing; what is shown changes only once they are read.
+    // A cancelled reload leaves everything as it was; a failed one keeps what it read.
+    const QStringList names = FFileList;
+    std::vector<TPolarRecord> records = FPolarRecords;
+    records.resize(size_t(names.size()));
+    TRawListing listing;
+    const auto keep = [&] {
+        FPolarRecords = std::move(records);
+        if (listing.generation() != 0) {
+            FRawListing = std::move(listing);
             MemoRawData->setListing(&FRawListing);
-    });
-
-    FPolarRecords.resize(size_t(FFileList.size()));
-    for (qsizetype i = 0; i < FFileList.size(); ++i)
-        ReadPolarFile(FFileList[i], FPolarRecords[size_t(i)]);
+        }
+    };
+    try {
+        TReloadProgress progress(this, TotalFileSize(names));
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            TPolarRecord &record = records[size_t(i)];
+            ::ReadPolarFile(names[i], record, listing, progress.fileProgress());
+            progress.fileDone(QFileInfo(names[i]).size());
+        }
+    } catch (const TReadCancelled &) {
+        FFileList = earlierList;
+        LabelNote->setVisible(noteShown);
+        return false;
+    } catch (...) {
+        keep();
+        throw;
+    }
+    keep();
     DrawPolarPlot(SetMaxRange(FPolarRecords));
+    return true;
 }
 
 void TFormVireon::DrawPolarPlot(double overallMax) {

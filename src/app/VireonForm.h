@@ -11,6 +11,7 @@
 #include "PolarRecord.h"
 #include "RawListing.h"
 #include "ReloadGate.h"
+#include "ReloadProgress.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -66,6 +67,7 @@ private:
     void CreateControls();
     void ConnectEvents();
     void FormConstrainedResize();
+    bool ReloadFiles(const QString &text); // false when cancelled
     void DrawPolarPlot(double overallMax);
     void ResetLegend();
     void Guarded(void (TFormVireon::*handler)());
@@ -94,6 +96,7 @@ private:
     QStringList FFileList;
     std::vector<TPolarRecord> FPolarRecords;
     TRawListing FRawListing;
+    TDeferredReload FDeferredReload;
     std::unique_ptr<TRegistryFormInfo> FFormInfo;
     QString FUnits = QStringLiteral("nm");
     TPlotGeometry FGeometry;

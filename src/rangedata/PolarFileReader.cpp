@@ -1,5 +1,6 @@
 #include "PolarFileReader.h"
 
+#include "HostOrder.h"
 #include "RangeExtent.h"
 #include "RangeFileError.h"
 
@@ -7,13 +8,14 @@
 #include <QScopeGuard>
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <new>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -21,8 +23,11 @@
 
 namespace {
 
-// Large reads, a whole number of records each: about 1 MiB, which stays in cache for the extent.
+// Large reads into one buffer, a whole number of records each: about 1 MiB, which stays in cache
+// for the extent.
 constexpr qsizetype RecordsPerChunk = 182;
+// How often a long read reports its progress: about every 8 MiB.
+constexpr qsizetype ChunksPerProgress = 8;
 // Records whose ranges are folded into each bearing's extent at once.
 constexpr qsizetype RecordsPerGroup = 4;
 constexpr double Infinity = std::numeric_limits<double>::infinity();
@@ -40,20 +45,6 @@ inline double Higher(double value, double highest) {
 bool IsRegularFile(const QByteArray &path) {
     struct stat info {};
     return ::stat(path.constData(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-void SwapToHostOrder(double *values, qsizetype count) {
-    if constexpr (std::endian::native == std::endian::big) {
-        for (qsizetype i = 0; i < count; ++i) {
-            quint64 bits;
-            std::memcpy(&bits, values + i, sizeof bits);
-            bits = __builtin_bswap64(bits);
-            std::memcpy(values + i, &bits, sizeof bits);
-        }
-    } else {
-        Q_UNUSED(values);
-        Q_UNUSED(count);
-    }
 }
 
 // The sign of a zero extent depends on which zero came last (0.0 >= -0.0 holds both ways).
@@ -90,7 +81,7 @@ qsizetype ReadFully(int fd, char *buffer, qsizetype bytes) {
 // build runs everywhere. Kept internal: clang gives a cloned function no plain symbol for callers
 // in other files.
 #if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__)
-__attribute__((target_clones("avx2", "default")))
+__attribute__((target_clones("avx512f", "avx2", "default")))
 #endif
 void FoldBlock(const double *records, qsizetype count, double &min, double &max) {
     if (count <= 0)
@@ -163,7 +154,8 @@ void FoldRangeExtent(const double *records, qsizetype count, double &min, double
     FoldBlock(records, count, min, max);
 }
 
-void ReadPolarFile(const QString &name, TPolarRecord &record, TRawListing &listing) {
+void ReadPolarFile(const QString &name, TPolarRecord &record, TRawListing &listing,
+                   const TReadProgress &progress) {
     const QByteArray path = QFile::encodeName(name);
     if (path.isEmpty() || !IsRegularFile(path)) {
         record = TPolarRecord{};
@@ -172,10 +164,13 @@ void ReadPolarFile(const QString &name, TPolarRecord &record, TRawListing &listi
 
     // O_NONBLOCK: should the name have become a FIFO since the check, the open must not wait for
     // a writer. It has no effect on reading a regular file.
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
         throw TRangeFileError(FileErrorMessage(errno));
-    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
+    const auto closeFile = qScopeGuard([&fd] {
+        if (fd >= 0)
+            ::close(fd);
+    });
 
     struct stat info {};
     if (::fstat(fd, &info) != 0)
@@ -185,47 +180,54 @@ void ReadPolarFile(const QString &name, TPolarRecord &record, TRawListing &listi
         return;
     }
 
-    listing.clear();
+    // From here the listing owns the file and later reads the lines on screen from it.
+    const int file = std::exchange(fd, -1);
+    listing.list(file);
     record.FileName = name;
     record.MinRange = MinRangeStart;
     record.MaxRange = MaxRangeStart;
+    record.MaxFiniteRange = MaxRangeStart;
 
+    // The records the file holds now are the ones listed, even when it grows while being read.
     const qsizetype expected = qsizetype(info.st_size) / RecordBytes;
     if (expected == 0)
         throw TRangeFileError(QStringLiteral("Read beyond end of file"));
+    ::posix_fadvise(file, 0, 0, POSIX_FADV_SEQUENTIAL);
 
-    double *values = nullptr;
+    std::unique_ptr<double[]> buffer;
     try {
-        values = listing.prepare(expected);
+        buffer = std::make_unique_for_overwrite<double[]>(
+            size_t(std::min(RecordsPerChunk, expected) * ValuesPerRecord));
     } catch (const std::bad_alloc &) {
         throw TRangeFileError(QStringLiteral("Not enough memory to read this file"));
     }
 
     // Whatever happens, what was read stays listed and counted.
     qsizetype done = 0;
-    const auto finish = qScopeGuard([&] {
-        listing.setRecordCount(done);
-        // A rare case, so the fold above does not pay for it.
-        record.MaxFiniteRange = std::isinf(record.MaxRange)
-                                    ? LargestFiniteRange(values, done, MaxRangeStart)
-                                    : record.MaxRange;
-        if (done > 0) {
-            const double *last = values + (done - 1) * ValuesPerRecord;
-            std::copy_n(last, BearingCount, record.Latest.Ranges.begin());
-            std::copy_n(last + BearingCount, BearingCount, record.Latest.AuxValues.begin());
-        }
-    });
+    const auto finish = qScopeGuard([&] { listing.setRecordCount(done); });
 
-    while (done < expected) {
+    for (qsizetype chunks = 1; done < expected; ++chunks) {
         const qsizetype want = std::min(RecordsPerChunk, expected - done);
-        double *chunk = values + done * ValuesPerRecord;
-        const qsizetype got = ReadFully(fd, reinterpret_cast<char *>(chunk), want * RecordBytes);
+        double *chunk = buffer.get();
+        const qsizetype got = ReadFully(file, reinterpret_cast<char *>(chunk), want * RecordBytes);
         const qsizetype whole = got / RecordBytes;
         SwapToHostOrder(chunk, whole * ValuesPerRecord);
         FoldRangeExtent(chunk, whole, record.MinRange, record.MaxRange);
+        // A rare case, so the fold above does not pay for it.
+        record.MaxFiniteRange = std::isinf(record.MaxRange)
+                                    ? LargestFiniteRange(chunk, whole, record.MaxFiniteRange)
+                                    : record.MaxRange;
+        if (whole > 0) {
+            const double *last = chunk + (whole - 1) * ValuesPerRecord;
+            std::copy_n(last, BearingCount, record.Latest.Ranges.begin());
+            std::copy_n(last + BearingCount, BearingCount, record.Latest.AuxValues.begin());
+        }
         done += whole;
         if (got < want * RecordBytes)
             break; // the file shrank since it was measured
+        if (progress && chunks % ChunksPerProgress == 0 && done < expected &&
+            !progress(qint64(done) * RecordBytes))
+            throw TReadCancelled();
     }
     if (done == 0)
         throw TRangeFileError(QStringLiteral("Read beyond end of file"));

@@ -5,18 +5,34 @@
 
 #include <QString>
 
-// Reads range file `name` into `record` and lists its values in `listing`.
+#include <exception>
+#include <functional>
+
+// Told, every few megabytes of a long read, how many bytes of the file have been read; returns
+// false to stop the read, which then throws TReadCancelled.
+using TReadProgress = std::function<bool(qint64 bytesRead)>;
+
+// Thrown when a TReadProgress stopped a read.
+class TReadCancelled : public std::exception {
+public:
+    const char *what() const noexcept override { return "Reading cancelled"; }
+};
+
+// Reads range file `name` into `record` and lists it in `listing`, in one pass with one buffer of
+// about 1 MiB, whatever the file's size.
 //
 // A name that does not exist, or is not a regular file (a folder, a device, a FIFO), is skipped:
 // `record` becomes a new, all-zero record and `listing` keeps what it lists. Otherwise `listing`
-// is emptied and then lists every whole record of the file; bytes after the last whole record are
+// takes the open file, and lists every whole record it holds; bytes after the last whole record are
 // ignored. `record` gets the name, the last record and the extent of the ranges over all records
 // (NaNs take no part in it), and the largest finite range for the plot's scale.
 //
 // Failures throw TRangeFileError: "File access denied", "File not found", "I/O error %d",
-// "Read beyond end of file" (no whole record), "Not enough memory to read this file". A failure
-// after the listing was emptied leaves the records read before it listed.
-void ReadPolarFile(const QString &name, TPolarRecord &record, TRawListing &listing);
+// "Read beyond end of file" (no whole record), "Not enough memory to read this file" (no room
+// for the buffer). A failure after the listing took the file leaves the records read before it
+// listed.
+void ReadPolarFile(const QString &name, TPolarRecord &record, TRawListing &listing,
+                   const TReadProgress &progress = {});
 
 // The message for a failed open or read with the system's error number `error`.
 QString FileErrorMessage(int error);

@@ -1,92 +1,162 @@
 #include "RawListing.h"
 
 #include "DegreeSign.h"
+#include "HostOrder.h"
 #include "ValueFormat.h"
 
-#include <new>
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <memory>
+#include <utility>
 
-#ifdef Q_OS_LINUX
-#include <sys/mman.h>
-#endif
+#include <unistd.h>
 
 namespace {
-#ifdef Q_OS_LINUX
-// Storage for a big file is mapped straight from the system and asks for 2 MiB pages: its first
-// load then faults in a few hundred pages rather than a few hundred thousand, and reading and
-// scrolling through it miss the address cache far less. Small files keep using the heap.
-constexpr size_t HugePageBytes = size_t(2) << 20;
-constexpr size_t MappedStorageBytes = 4 * HugePageBytes;
 
-// A mapping of `bytes` bytes (a multiple of HugePageBytes) that starts on a huge page boundary,
-// or nullptr.
-void *MapAligned(size_t bytes) {
-    const size_t slack = HugePageBytes;
-    void *mapped =
-        ::mmap(nullptr, bytes + slack, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED)
-        return nullptr;
-    const auto start = reinterpret_cast<quintptr>(mapped);
-    const quintptr aligned = (start + slack - 1) & ~quintptr(slack - 1);
-    const size_t head = aligned - start;
-    if (head > 0)
-        ::munmap(mapped, head);
-    if (slack - head > 0)
-        ::munmap(reinterpret_cast<void *>(aligned + bytes), slack - head);
-    // Only a request: without transparent huge pages the mapping works as it is.
-    ::madvise(reinterpret_cast<void *>(aligned), bytes, MADV_HUGEPAGE);
-    return reinterpret_cast<void *>(aligned);
+// A screenful is a few dozen lines, so one or two records; this many are read at once.
+constexpr qsizetype CacheRecords = 8;
+// Copying reads about 1 MiB at a time.
+constexpr qsizetype CopyChunkRecords = 182;
+
+std::atomic<quint64> LastGeneration{0};
+
+// Reads `count` records from `first` into `values`; returns how many whole ones the file held.
+qsizetype ReadRecords(int fd, double *values, qsizetype first, qsizetype count) {
+    const qint64 got = ReadAt(fd, values, count * RecordBytes, first * RecordBytes);
+    const qsizetype whole = got < 0 ? 0 : qsizetype(got / RecordBytes);
+    SwapToHostOrder(values, whole * ValuesPerRecord);
+    return whole;
 }
-#endif
+
+void AppendLineOf(QString &out, const double *values, int bearing, QChar decimalPoint) {
+    if (values)
+        AppendRawDataLine(out, bearing, values[bearing], values[BearingCount + bearing],
+                          decimalPoint);
+    else
+        out.append(QStringView(MissingLineText));
+}
+
 } // namespace
 
-void TRawListing::TStorageRelease::operator()(double *values) const {
-#ifdef Q_OS_LINUX
-    if (Bytes > 0) {
-        ::munmap(values, Bytes);
-        return;
+struct TRawListing::TCache {
+    qsizetype First = 0;
+    qsizetype Count = 0; // records held, from First
+    double Values[CacheRecords * ValuesPerRecord];
+};
+
+qint64 ReadAt(int fd, void *buffer, qint64 bytes, qint64 offset) {
+    qint64 done = 0;
+    while (done < bytes) {
+        const ssize_t got =
+            ::pread(fd, static_cast<char *>(buffer) + done, size_t(bytes - done), offset + done);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return done > 0 ? done : -1;
+        }
+        if (got == 0)
+            break;
+        done += got;
     }
-#endif
-    delete[] values;
+    return done;
 }
 
-TRawListing::TStorage TRawListing::allocate(qsizetype values) {
-    const size_t bytes = size_t(values) * sizeof(double);
-#ifdef Q_OS_LINUX
-    if (bytes >= MappedStorageBytes) {
-        const size_t rounded = (bytes + HugePageBytes - 1) / HugePageBytes * HugePageBytes;
-        void *mapped = MapAligned(rounded);
-        if (!mapped)
-            throw std::bad_alloc();
-        return TStorage(static_cast<double *>(mapped), TStorageRelease{rounded});
-    }
-#endif
-    return TStorage(new double[size_t(values)], TStorageRelease{0});
+TRawListing::TRawListing() = default;
+
+TRawListing::~TRawListing() {
+    close();
 }
 
-double *TRawListing::prepare(qsizetype records) {
-    // Keep the storage across reloads of the same files, but give back most of it when a much
-    // smaller file follows a big one.
-    constexpr qsizetype KeepSlack = 2;
-    if (records > FCapacity || records * KeepSlack < FCapacity) {
-        FValues.reset();
-        FCapacity = 0;
-        FValues = allocate(records * ValuesPerRecord);
-        FCapacity = records;
+TRawListing::TRawListing(TRawListing &&other) noexcept
+    : FFile(std::exchange(other.FFile, -1))
+    , FRecordCount(std::exchange(other.FRecordCount, 0))
+    , FGeneration(other.FGeneration)
+    , FCache(std::move(other.FCache)) {}
+
+TRawListing &TRawListing::operator=(TRawListing &&other) noexcept {
+    if (this != &other) {
+        close();
+        FFile = std::exchange(other.FFile, -1);
+        FRecordCount = std::exchange(other.FRecordCount, 0);
+        FGeneration = other.FGeneration;
+        FCache = std::move(other.FCache);
     }
-    return FValues.get();
+    return *this;
+}
+
+void TRawListing::close() {
+    if (FFile >= 0)
+        ::close(FFile);
+    FFile = -1;
+    FRecordCount = 0;
+    if (FCache)
+        FCache->Count = 0;
+}
+
+void TRawListing::list(int fd) {
+    close();
+    FFile = fd;
+    FGeneration = ++LastGeneration;
+}
+
+void TRawListing::clear() {
+    close();
+    FGeneration = ++LastGeneration;
+}
+
+bool TRawListing::load(qsizetype record) const {
+    if (record < 0 || record >= FRecordCount || FFile < 0)
+        return false;
+    if (FCache && record >= FCache->First && record < FCache->First + FCache->Count)
+        return true;
+    if (!FCache)
+        FCache = std::make_unique<TCache>();
+    const qsizetype first = record / CacheRecords * CacheRecords;
+    FCache->First = first;
+    FCache->Count =
+        ReadRecords(FFile, FCache->Values, first, std::min(CacheRecords, FRecordCount - first));
+    return record < first + FCache->Count;
+}
+
+const double *TRawListing::recordValues(qsizetype record) const {
+    if (!load(record))
+        return nullptr;
+    return FCache->Values + (record - FCache->First) * ValuesPerRecord;
 }
 
 void TRawListing::appendLineText(QString &out, qsizetype line, QChar decimalPoint) const {
-    const qsizetype record = line / BearingCount;
-    const int bearing = int(line % BearingCount);
-    const double *values = recordValues(record);
-    AppendRawDataLine(out, bearing, values[bearing], values[BearingCount + bearing], decimalPoint);
+    AppendLineOf(out, recordValues(line / BearingCount), int(line % BearingCount), decimalPoint);
 }
 
 QString TRawListing::lineText(qsizetype line, QChar decimalPoint) const {
     QString text;
     appendLineText(text, line, decimalPoint);
     return text;
+}
+
+void TRawListing::appendLines(QString &out, qsizetype first, qsizetype end,
+                              QChar decimalPoint) const {
+    end = std::min(end, lineCount());
+    if (first >= end)
+        return;
+    const qsizetype firstRecord = first / BearingCount;
+    const qsizetype endRecord = (end - 1) / BearingCount + 1;
+    const qsizetype chunk = std::min(CopyChunkRecords, endRecord - firstRecord);
+    const auto buffer = std::make_unique_for_overwrite<double[]>(size_t(chunk * ValuesPerRecord));
+    qsizetype line = first;
+    for (qsizetype record = firstRecord; record < endRecord; record += chunk) {
+        const qsizetype want = std::min(chunk, endRecord - record);
+        const qsizetype got = ReadRecords(FFile, buffer.get(), record, want);
+        const qsizetype chunkEnd = std::min(end, (record + want) * BearingCount);
+        for (; line < chunkEnd; ++line) {
+            const qsizetype held = line / BearingCount - record;
+            const double *values = held < got ? buffer.get() + held * ValuesPerRecord : nullptr;
+            AppendLineOf(out, values, int(line % BearingCount), decimalPoint);
+            if (line + 1 < end)
+                out.append(u'\n');
+        }
+    }
 }
 
 void AppendRawDataLine(QString &out, int bearing, double range, double aux, QChar decimalPoint) {

@@ -6,53 +6,67 @@
 
 #include <memory>
 
-// The values of the last range file read, exactly as stored, record after record. This is the
-// only copy the program keeps: the Raw Data view formats its lines from here on demand, one line
-// per bearing, 360 lines per record.
+// The lines of the last range file read, one per bearing, 360 lines per record. The values stay
+// in the file: the listing keeps that file open, read only, and reads by offset just the records
+// of the lines asked for (the lines on screen, a selection being copied). It lists what the
+// reader saw: the record count is fixed when the file is read, and a file renamed over the name
+// afterwards changes nothing, as the open file is still the old one. Records that a file cut
+// short in place no longer holds are shown as MissingLineText.
 class TRawListing {
 public:
+    TRawListing();
+    ~TRawListing();
+    TRawListing(TRawListing &&other) noexcept;
+    TRawListing &operator=(TRawListing &&other) noexcept;
+    TRawListing(const TRawListing &) = delete;
+    TRawListing &operator=(const TRawListing &) = delete;
+
     qsizetype recordCount() const { return FRecordCount; }
     qsizetype lineCount() const { return FRecordCount * BearingCount; }
 
-    // The values of one record: 360 ranges, then 360 second values.
-    const double *recordValues(qsizetype record) const {
-        return FValues.get() + record * ValuesPerRecord;
-    }
+    // The values of one record (360 ranges, then 360 second values) as the file holds them now,
+    // or nullptr when it no longer does. Valid until the next call on this listing.
+    const double *recordValues(qsizetype record) const;
 
     // Text of line `line` (0 <= line < lineCount()), e.g. "007°  123.4  5.0".
     QString lineText(qsizetype line, QChar decimalPoint) const;
     void appendLineText(QString &out, qsizetype line, QChar decimalPoint) const;
+    // Lines first .. end-1, each but the last followed by "\n".
+    void appendLines(QString &out, qsizetype first, qsizetype end, QChar decimalPoint) const;
 
-    // For the reader. clear() lists nothing but keeps the storage for the next file;
-    // prepare() returns room for `records` records, reusing the storage when it fits.
-    void clear() {
-        FRecordCount = 0;
-        ++FGeneration;
-    }
-    double *prepare(qsizetype records);
+    // For the reader. list() closes the file listed so far and lists the open file `fd`, which
+    // the listing then owns, with no records yet; setRecordCount() sets how many it lists.
+    // clear() closes the file and lists nothing.
+    void list(int fd);
     void setRecordCount(qsizetype records) { FRecordCount = records; }
+    void clear();
+    bool isOpen() const { return FFile >= 0; }
 
-    // Counts the times the listing was emptied for a new file, so a view can tell whether a
-    // reload listed anything.
+    // Changes whenever the listing starts over for a new file (across all listings), so a view
+    // can tell whether a reload listed anything. 0 for a listing that never listed a file.
     quint64 generation() const { return FGeneration; }
 
 private:
-    // Gives back storage made by prepare(): a mapping of `Bytes` bytes from the system, or an
-    // array from new[] when `Bytes` is 0. (No member initialiser: unique_ptr must see the type as
-    // default-constructible while this class is still incomplete; it value-initialises it.)
-    struct TStorageRelease {
-        size_t Bytes;
-        void operator()(double *values) const;
-    };
-    using TStorage = std::unique_ptr<double[], TStorageRelease>;
-    static TStorage allocate(qsizetype values);
+    void close();
+    // Makes the cache hold `record`; false when the file no longer holds it.
+    bool load(qsizetype record) const;
 
-    TStorage FValues;
-    qsizetype FCapacity = 0; // in records
+    int FFile = -1;
     qsizetype FRecordCount = 0;
     quint64 FGeneration = 0;
+
+    // A few consecutive records read last, so that one screenful costs one read.
+    struct TCache;
+    mutable std::unique_ptr<TCache> FCache;
 };
+
+// The text of a line whose record the file no longer holds.
+inline constexpr char16_t MissingLineText[] = u"(missing: the file has changed since it was read)";
 
 // "%.3d%s  %.1f  %.1f" from bearing, degree sign, range and second value.
 void AppendRawDataLine(QString &out, int bearing, double range, double aux, QChar decimalPoint);
 QString RawDataLine(int bearing, double range, double aux, QChar decimalPoint);
+
+// Reads up to `bytes` bytes at `offset` of `fd`; returns how many the file held, or -1 with
+// errno set.
+qint64 ReadAt(int fd, void *buffer, qint64 bytes, qint64 offset);

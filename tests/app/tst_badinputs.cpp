@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -55,12 +56,15 @@ constexpr int FolderNameLength = 200;
 constexpr int MaxFileNameLength = 240;
 constexpr qsizetype LongNameLength = 4000;
 
-// More than this machine's memory, and sparse, so it takes no disk.
-constexpr qint64 HugeFileBytes = qint64(64) << 30;
+// Far more than the address space granted below, and sparse, so it takes no disk; past 2 GiB, so
+// that its end is read at offsets beyond 32 bits.
+constexpr qint64 HugeFileRecords = (qint64(3) << 30) / RecordBytes;
 // Address space granted beyond what the test uses already.
 constexpr qint64 MemoryHeadroom = qint64(256) << 20;
-// A file whose values fit in that headroom but whose listing as text does not.
+// A file with more lines than one copy takes.
 constexpr qint64 WideFileBytes = qint64(200) << 20;
+// Too little for the text of the longest selection that may be copied.
+constexpr qint64 CopyHeadroom = qint64(16) << 20;
 
 // printf's "%.1f", the reference for every number shown.
 QString Printf1(double value) {
@@ -414,19 +418,28 @@ void TestBadInputs::checkStillAnswering(TFormFixture &f) {
 }
 
 void TestBadInputs::fileLargerThanMemory() {
-    if (AddressSanitizerBuild())
-        QSKIP("AddressSanitizer stops at a failed allocation instead of throwing");
-    const QString huge = SparseFile(FFiles.path("larger-than-memory.bin"), HugeFileBytes);
+    const TFileRecord last = WithRanges({{90, 123.5}}, 55.0, 3.0);
+    const QString huge = FFiles.writeSparse("larger-than-memory.bin", HugeFileRecords, last);
     TFormFixture f({FBefore});
+    auto *memo = f.child<TRawDataView>("MemoRawData");
 
+    // The reader keeps nothing of the file's size, and the view reads only what it shows.
     TResourceLimit limit(RLIMIT_AS, AddressSpaceInUse() + MemoryHeadroom);
     const QString box = ErrorBoxOf([&] { QVERIFY(DropOn(f.child("ImagePolarPlot"), {huge})); });
+    const qsizetype lines = memo->lineCount();
+    memo->setFocus();
+    QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
+    const QStringList end = memo->visibleLines();
     limit.restore();
 
-    QCOMPARE(box, QStringLiteral("Not enough memory to read this file."));
-    QCOMPARE(f.Form->FileListText(), huge);
-    QCOMPARE(f.text("LabelBlue"), BeforeLegend);
-    QCOMPARE(f.child<TRawDataView>("MemoRawData")->lineCount(), qsizetype(0));
+    QCOMPARE(box, QString());
+    QCOMPARE(lines, HugeFileRecords * BearingCount);
+    QCOMPARE(memo->lineText(0), Line(0, 0, 0));
+    QCOMPARE(memo->lineText(lines - BearingCount), Line(0, 55, 3));
+    QCOMPARE(memo->lineText(lines - BearingCount + 90), Line(90, 123.5, 0));
+    QCOMPARE(end.back(), Line(359, 55, 0));
+    QCOMPARE(memo->lineText(lines - BearingCount - 1), Line(359, 0, 0));
+    QCOMPARE(f.text("LabelBlue"), Legend(0, 123.5));
     checkStillAnswering(f);
 }
 
@@ -436,15 +449,25 @@ void TestBadInputs::copyingMoreThanMemoryHolds() {
     const QString wide = SparseFile(FFiles.path("wide.bin"), WideFileBytes);
     TFormFixture f({wide});
     auto *memo = f.child<TRawDataView>("MemoRawData");
-    QCOMPARE(memo->lineCount(), WideFileBytes / RecordBytes * BearingCount);
+    const qsizetype lines = WideFileBytes / RecordBytes * BearingCount;
+    QCOMPARE(memo->lineCount(), lines);
     memo->setFocus();
+    QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
 
-    // The values fit; the text of all their lines, for the clipboard, does not.
-    TResourceLimit limit(RLIMIT_AS, AddressSpaceInUse() + MemoryHeadroom);
-    const QString box = ErrorBoxOf([&] {
+    // All of it is more than one copy takes: the user is told how much was selected, and
+    // the clipboard keeps what it held.
+    QString box = ErrorBoxOf([&] {
         QTest::keySequence(memo, QKeySequence::SelectAll);
         QTest::keySequence(memo, QKeySequence::Copy);
     });
+    QCOMPARE(box, CopyLimitMessage(lines, TRawDataView::copyLineLimit()) + u'.');
+    QVERIFY(box.contains(QLocale().toString(lines)));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+
+    // The longest selection that may be copied, with too little memory for its text.
+    memo->setSelection(0, TRawDataView::copyLineLimit() - 1);
+    TResourceLimit limit(RLIMIT_AS, AddressSpaceInUse() + CopyHeadroom);
+    box = ErrorBoxOf([&] { QTest::keySequence(memo, QKeySequence::Copy); });
     limit.restore();
     QCOMPARE(box, QStringLiteral("Out of memory."));
 

@@ -1,6 +1,9 @@
 #include "RawDataView.h"
 
+#include "FormFixture.h"
+#include "PolarFileReader.h"
 #include "RawListing.h"
+#include "TestFiles.h"
 #include "ValueFormat.h"
 
 #include <QApplication>
@@ -22,16 +25,32 @@ const QString Placeholder = QStringLiteral("Drag and drop a file to process...."
 
 // Every value tells where it came from: the range of bearing b in record r is r*1000 + b + 0.5,
 // the second value is r.
-void Fill(TRawListing &listing, qsizetype records) {
-    double *values = listing.prepare(records);
-    for (qsizetype record = 0; record < records; ++record) {
-        double *ranges = values + record * ValuesPerRecord;
+std::vector<TFileRecord> Records(qsizetype count) {
+    std::vector<TFileRecord> records(static_cast<size_t>(count));
+    for (qsizetype record = 0; record < count; ++record) {
         for (int bearing = 0; bearing < BearingCount; ++bearing) {
-            ranges[bearing] = double(record) * 1000.0 + bearing + 0.5;
-            ranges[BearingCount + bearing] = double(record);
+            records[size_t(record)].Ranges[size_t(bearing)] =
+                double(record) * 1000.0 + bearing + 0.5;
+            records[size_t(record)].AuxValues[size_t(bearing)] = double(record);
         }
     }
-    listing.setRecordCount(records);
+    return records;
+}
+
+// Lists `records` as the reader does, from a file that is gone once listed (the listing keeps
+// it open).
+void Fill(TRawListing &listing, const std::vector<TFileRecord> &records) {
+    if (records.empty()) {
+        listing.clear();
+        return;
+    }
+    const TTestFiles files;
+    TPolarRecord record;
+    ReadPolarFile(files.write(QStringLiteral("listed.bin"), records), record, listing);
+}
+
+void Fill(TRawListing &listing, qsizetype records) {
+    Fill(listing, Records(records));
 }
 
 // The expected line, written with "." and shown with the locale's separator.
@@ -106,6 +125,7 @@ private Q_SLOTS:
     void reloadClampsScrollAndSelection();
     void wideLinesScrollHorizontally_data();
     void wideLinesScrollHorizontally();
+    void copyTakesUpToTheLimit();
     void dropsReachTheParent();
 };
 
@@ -411,9 +431,10 @@ void TestRawDataView::wideLinesScrollHorizontally() {
     QFETCH(double, range);
     QFETCH(bool, scrolls);
 
+    std::vector<TFileRecord> records = Records(1);
+    records[0].Ranges[5] = range;
     TRawListing listing;
-    Fill(listing, 1);
-    listing.prepare(1)[5] = range;
+    Fill(listing, records);
     TShownView shown(&listing);
     TRawDataView &view = shown.View;
     QScrollBar *bar = view.horizontalScrollBar();
@@ -422,6 +443,28 @@ void TestRawDataView::wideLinesScrollHorizontally() {
     QCOMPARE(bar->value() > 0, scrolls);
     QTest::keyClick(&view, Qt::Key_Left);
     QCOMPARE(bar->value(), 0);
+}
+
+void TestRawDataView::copyTakesUpToTheLimit() {
+    const qsizetype limit = TRawDataView::copyLineLimit();
+    QVERIFY(limit >= 300000); // a few hundred thousand lines copy as they always did
+    TRawListing listing;
+    Fill(listing, limit / BearingCount + 2);
+    TShownView shown(&listing);
+    TRawDataView &view = shown.View;
+
+    view.setSelection(1, limit);
+    QCOMPARE(ErrorBoxOf([&] { QTest::keySequence(&view, QKeySequence::Copy); }), QString());
+    const QString text = QGuiApplication::clipboard()->text();
+    QCOMPARE(text.count(u'\n') + 1, limit);
+    QVERIFY(text.startsWith(Line("001°  1.5  0.0\n")));
+    QVERIFY(text.endsWith(u'\n' + listing.lineText(limit, LocaleDecimalPoint())));
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+    view.setSelection(0, limit);
+    QCOMPARE(ErrorBoxOf([&] { QTest::keySequence(&view, QKeySequence::Copy); }),
+             CopyLimitMessage(limit + 1, limit) + u'.');
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
 }
 
 void TestRawDataView::dropsReachTheParent() {

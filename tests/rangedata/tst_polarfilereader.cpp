@@ -4,7 +4,9 @@
 #include "RangeFileError.h"
 #include "TestFiles.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include <cmath>
@@ -37,6 +39,18 @@ QString ReadError(const QString &name, TPolarRecord &record, TRawListing &listin
     }
     return {};
 }
+
+// How many of this process's open descriptors refer to file `name`.
+int OpenDescriptorsOf(const QString &name) {
+    const QString target = QFileInfo(name).canonicalFilePath();
+    int count = 0;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString &fd : fds.entryList(QDir::Files | QDir::System)) {
+        if (QFileInfo(fds.filePath(fd)).symLinkTarget() == target)
+            ++count;
+    }
+    return count;
+}
 } // namespace
 
 class TestPolarFileReader : public QObject {
@@ -58,7 +72,10 @@ private Q_SLOTS:
     void openFailureLeavesListingAlone();
     void fileErrorMessages_data();
     void fileErrorMessages();
-    void storageIsReusedAndReleased();
+    void listsTheEndOfALargeSparseFile();
+    void listingShowsWhatTheReadSaw_data();
+    void listingShowsWhatTheReadSaw();
+    void listedFileIsClosedWhenReplaced();
 };
 
 void TestPolarFileReader::extentAndLatest_data() {
@@ -324,20 +341,140 @@ void TestPolarFileReader::fileErrorMessages() {
     QCOMPARE(FileErrorMessage(error), message);
 }
 
-void TestPolarFileReader::storageIsReusedAndReleased() {
+void TestPolarFileReader::listsTheEndOfALargeSparseFile() {
+    // Past 2 GiB, so the last records lie at offsets beyond 32 bits.
+    constexpr qint64 Count = (qint64(2) << 30) / RecordBytes + 3;
     TTestFiles files;
-    const QString big = files.write("big.bin", Records(40, TTestFiles::uniform(3)));
-    const QString small = files.write("small.bin", {TTestFiles::uniform(4)});
-    TRawListing listing;
-    TPolarRecord record;
+    TFileRecord last = WithRanges({{0, 7.25}, {359, 321.5}}, 12);
+    last.AuxValues[359] = -8;
+    const QString name = files.writeSparse("sparse.bin", Count, last);
 
-    ReadPolarFile(big, record, listing);
-    const double *first = listing.recordValues(0);
-    ReadPolarFile(big, record, listing);
-    QCOMPARE(listing.recordValues(0), first); // a reload of the same file reads into the same room
-    ReadPolarFile(small, record, listing);
-    QCOMPARE(listing.recordCount(), 1);
-    QCOMPARE(listing.lineText(0, u'.'), QString::fromUtf8("000°  4.0  0.0"));
+    TPolarRecord record;
+    TRawListing listing;
+    ReadPolarFile(name, record, listing);
+    QCOMPARE(listing.recordCount(), Count);
+    QCOMPARE(listing.lineCount(), Count * BearingCount);
+    QCOMPARE(record.MinRange, 0.0);
+    QCOMPARE(record.MaxRange, 321.5);
+    QCOMPARE(record.Latest.Ranges, last.Ranges);
+    QCOMPARE(record.Latest.AuxValues, last.AuxValues);
+
+    const qsizetype end = listing.lineCount();
+    QCOMPARE(listing.lineText(end - 1, u'.'), QString::fromUtf8("359°  321.5  -8.0"));
+    QCOMPARE(listing.lineText(end - 360, u'.'), QString::fromUtf8("000°  7.2  0.0"));
+    QCOMPARE(listing.lineText(end - 359, u'.'), QString::fromUtf8("001°  12.0  0.0"));
+    QCOMPARE(listing.lineText(end - 361, u'.'), QString::fromUtf8("359°  0.0  0.0"));
+    QCOMPARE(listing.lineText(end / 2, u','),
+             QString::fromUtf8("%1°  0,0  0,0").arg(end / 2 % 360, 3, 10, QLatin1Char('0')));
+    QString copied;
+    listing.appendLines(copied, end - 362, end, u'.');
+    QCOMPARE(copied.split(u'\n').size(), 362);
+    QVERIFY(
+        copied.startsWith(QString::fromUtf8("358°  0.0  0.0\n359°  0.0  0.0\n000°  7.2  0.0\n")));
+    QVERIFY(copied.endsWith(QString::fromUtf8("358°  12.0  0.0\n359°  321.5  -8.0")));
+}
+
+void TestPolarFileReader::listingShowsWhatTheReadSaw_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("heldRecords"); // records of the read that the listing still shows
+
+    // The file holds records 1, 2, 3 (ranges 1.0, 2.0, 3.0) when it is read.
+    QTest::newRow("unchanged") << "none" << 3;
+    QTest::newRow("grown") << "append" << 3;
+    QTest::newRow("cut to one record and a half") << "truncate 1.5" << 1;
+    QTest::newRow("cut to nothing") << "truncate 0" << 0;
+    QTest::newRow("replaced by rename") << "rename" << 3;
+    QTest::newRow("removed") << "remove" << 3;
+}
+
+void TestPolarFileReader::listingShowsWhatTheReadSaw() {
+    QFETCH(QString, change);
+    QFETCH(int, heldRecords);
+    TTestFiles files;
+    const Records written{TTestFiles::uniform(1, 10), TTestFiles::uniform(2, 20),
+                          TTestFiles::uniform(3, 30)};
+    const QString name = files.write("polardata.bin", written);
+    TPolarRecord record;
+    TRawListing listing;
+    ReadPolarFile(name, record, listing);
+    const quint64 generation = listing.generation();
+
+    if (change == "append") {
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::Append));
+        file.write(EncodePolarRecords({TTestFiles::uniform(4)}));
+    } else if (change.startsWith("truncate")) {
+        // In place: the listing's open file is the one cut short.
+        const double keep = change.section(u' ', 1).toDouble();
+        QVERIFY(::truncate(QFile::encodeName(name).constData(), off_t(keep * RecordBytes)) == 0);
+    } else if (change == "rename") {
+        const QString other = files.write("new.bin", Records(5, TTestFiles::uniform(9)));
+        QVERIFY(::rename(QFile::encodeName(other).constData(),
+                         QFile::encodeName(name).constData()) == 0);
+    } else if (change == "remove") {
+        QVERIFY(QFile::remove(name));
+    }
+
+    QCOMPARE(listing.recordCount(), 3);
+    QCOMPARE(listing.generation(), generation);
+    QStringList expected;
+    for (int r = 0; r < 3; ++r) {
+        for (int bearing = 0; bearing < BearingCount; ++bearing) {
+            expected.append(r < heldRecords ? RawDataLine(bearing, written[size_t(r)].Ranges[0],
+                                                          written[size_t(r)].AuxValues[0], u'.')
+                                            : QStringView(MissingLineText).toString());
+        }
+    }
+    // Line by line as the view paints, from the end backwards, and in one piece as a copy.
+    for (qsizetype line = listing.lineCount() - 1; line >= 0; --line)
+        QCOMPARE(listing.lineText(line, u'.'), expected[line]);
+    QString copied;
+    listing.appendLines(copied, 0, listing.lineCount(), u'.');
+    QCOMPARE(copied, expected.join(u'\n'));
+    for (int r = 0; r < 3; ++r)
+        QCOMPARE(listing.recordValues(r) != nullptr, r < heldRecords);
+
+    // The next read of the name lists what is there now.
+    if (change != "remove" && heldRecords > 0) {
+        ReadPolarFile(name, record, listing);
+        QVERIFY(listing.generation() != generation);
+        QCOMPARE(listing.recordCount(), QFileInfo(name).size() / RecordBytes);
+        QCOMPARE(listing.lineText(listing.lineCount() - 1, u'.'),
+                 RawDataLine(359, record.Latest.Ranges[359], record.Latest.AuxValues[359], u'.'));
+    }
+}
+
+void TestPolarFileReader::listedFileIsClosedWhenReplaced() {
+    TTestFiles files;
+    const QString first = files.write("first.bin", Records(40, TTestFiles::uniform(3)));
+    const QString second = files.write("second.bin", {TTestFiles::uniform(4)});
+    TPolarRecord record;
+    {
+        TRawListing listing;
+        ReadPolarFile(first, record, listing);
+        QCOMPARE(OpenDescriptorsOf(first), 1);
+        ReadPolarFile(second, record, listing);
+        QCOMPARE(OpenDescriptorsOf(first), 0);
+        QCOMPARE(OpenDescriptorsOf(second), 1);
+        QCOMPARE(listing.recordCount(), 1);
+        QCOMPARE(listing.lineText(0, u'.'), QString::fromUtf8("000°  4.0  0.0"));
+
+        TRawListing moved = std::move(listing);
+        QCOMPARE(OpenDescriptorsOf(second), 1);
+        QCOMPARE(moved.lineText(359, u'.'), QString::fromUtf8("359°  4.0  0.0"));
+        QCOMPARE(listing.lineCount(), 0);
+        listing = std::move(moved);
+        QCOMPARE(OpenDescriptorsOf(second), 1);
+    }
+    QCOMPARE(OpenDescriptorsOf(second), 0);
+
+    // A short file is listed (with no lines) and closed with the next one as well.
+    TRawListing listing;
+    const QString empty = files.writeBytes("empty.bin", {});
+    QCOMPARE(ReadError(empty, record, listing), QStringLiteral("Read beyond end of file"));
+    QCOMPARE(OpenDescriptorsOf(empty), 1);
+    ReadPolarFile(second, record, listing);
+    QCOMPARE(OpenDescriptorsOf(empty), 0);
 }
 
 QTEST_GUILESS_MAIN(TestPolarFileReader)

@@ -20,6 +20,10 @@ public:
     QString write(const QString &name, const std::vector<TFileRecord> &records) const;
     QString writeBytes(const QString &name, const QByteArray &bytes) const;
 
+    // A sparse file of `records` records that are all zero but the last, which is `last`; it takes
+    // the disk space of that one record only.
+    QString writeSparse(const QString &name, qint64 records, const TFileRecord &last) const;
+
     // A record whose ranges are all `range` and whose second values are all `aux`.
     static TFileRecord uniform(double range, double aux = 0.0);
 

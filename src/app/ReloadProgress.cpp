@@ -1,0 +1,77 @@
+#include "ReloadProgress.h"
+
+#include "ErrorHandler.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QProgressDialog>
+#include <QWidget>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+// A reload that reads more than this shows the wait cursor.
+constexpr qint64 WaitCursorBytes = 32 * 1024 * 1024;
+// A longer reload shows its progress.
+constexpr int ProgressAfterMs = 500;
+// The dialog's scale: tenths of a per cent.
+constexpr int ProgressSteps = 1000;
+} // namespace
+
+TReloadProgress::TReloadProgress(QWidget *window, qint64 totalBytes)
+    : FWindow(window)
+    , FTotalBytes(std::max<qint64>(totalBytes, 1))
+    , FWaitCursor(totalBytes > WaitCursorBytes) {
+    if (FWaitCursor)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+TReloadProgress::~TReloadProgress() {
+    FDialog.reset();
+    if (FWaitCursor)
+        QGuiApplication::restoreOverrideCursor();
+}
+
+TReadProgress TReloadProgress::fileProgress() {
+    return [this](qint64 bytes) { return report(FFilesDone + bytes); };
+}
+
+void TReloadProgress::fileDone(qint64 fileBytes) {
+    FFilesDone += std::max<qint64>(fileBytes, 0);
+}
+
+bool TReloadProgress::report(qint64 bytes) {
+    if (!FDialog) {
+        // Made at the first report, a few megabytes into the reload: small reloads never get one.
+        FDialog = std::make_unique<QProgressDialog>(
+            QCoreApplication::translate("TReloadProgress", "Reading range files..."),
+            QCoreApplication::translate("TReloadProgress", "Cancel"), 0, ProgressSteps, FWindow);
+        FDialog->setWindowTitle(
+            ApplicationTitle(QFileInfo(QCoreApplication::applicationFilePath()).fileName()));
+        FDialog->setWindowModality(Qt::WindowModal);
+        FDialog->setAutoReset(false);
+        FDialog->setAutoClose(false);
+        FDialog->setMinimumDuration(ProgressAfterMs);
+        // Escape rejects the dialog, which is to cancel as the button does.
+        QObject::connect(FDialog.get(), &QDialog::rejected, FDialog.get(),
+                         &QProgressDialog::cancel);
+        FDialog->setValue(0); // starts the dialog's clock
+    }
+    const double done = std::clamp(double(bytes) / double(FTotalBytes), 0.0, 1.0);
+    // A modal dialog that is showing handles the pending events in setValue().
+    FDialog->setValue(std::min(ProgressSteps - 1, std::max(1, int(done * ProgressSteps))));
+    return !FDialog->wasCanceled();
+}
+
+bool TDeferredReload::defer(const QString &text) {
+    if (!FBusy)
+        return false;
+    FPending = text;
+    return true;
+}
+
+QString TDeferredReload::take() {
+    return std::exchange(FPending, QString());
+}
