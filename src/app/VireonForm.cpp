@@ -207,8 +207,9 @@ void TFormVireon::DrawPolarPlot(double overallMax) {
     options.SmoothingIndex = ComboBoxSmoothed->currentIndex();
 
     TPlotGeometry geometry;
-    QImage picture = RenderPolarPlot(ImagePolarPlot->width(), ImagePolarPlot->height(),
-                                     FPolarRecords, overallMax, options, geometry);
+    QImage picture =
+        RenderPolarPlot(ImagePolarPlot->width(), ImagePolarPlot->height(), FPolarRecords,
+                        overallMax, options, geometry, ImagePolarPlot->devicePixelRatioF());
     ImagePolarPlot->setPicture(std::move(picture));
     FGeometry = geometry;
 
