@@ -86,9 +86,13 @@ void TFormVireon::Guarded(void (TFormVireon::*handler)()) {
 }
 
 void TFormVireon::setVisible(bool visible) {
-    // FormShow's first step. Moved before the window is created, it places the outer frame.
-    if (visible && !FShown)
+    // FormShow's first step, taken before the window is created: moved then, it places the
+    // outer frame. The minimum is applied first, so that no resize while the window is being
+    // shown turns the position back into the client area's.
+    if (visible && !FShown) {
+        FormConstrainedResize();
         FFormInfo->RestorePosition();
+    }
     QWidget::setVisible(visible);
 }
 
@@ -227,6 +231,7 @@ void TFormVireon::DrawPolarPlot(double overallMax) {
         options.SlotColours[slot] = FLegendLabels[slot]->palette().color(QPalette::WindowText);
     options.BlockingIndex = ComboBoxBlocking->currentIndex();
     options.SmoothingIndex = ComboBoxSmoothed->currentIndex();
+    options.NameFont = font();
 
     TPlotGeometry geometry;
     QImage picture =

@@ -31,7 +31,6 @@ int main(int argc, char *argv[]) {
     TToolkitArguments toolkit(argc > 0 ? argv[0] : nullptr, environment);
     QApplication application(toolkit.Count(), toolkit.Values());
     InstallDesignFont();
-    QApplication::setFont(DesignFont()); // the window's and the plot canvas's
     // The settings key is chosen from the executable's own name, before any window exists.
     InitRegistryVariables(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
 

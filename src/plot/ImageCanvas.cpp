@@ -2,16 +2,14 @@
 
 #include <QFont>
 #include <QFontMetrics>
-#include <QGuiApplication>
 
 #include <algorithm>
 
 namespace {
 
-// The toolkit's default font, scaled to the canvas's pixels. Names are written in exactly their
-// legend colour, without blended edge pixels.
-QFont CanvasFont(qreal pixelRatio) {
-    QFont font = QGuiApplication::font();
+// `font` scaled to the canvas's pixels. Names are written in exactly their legend colour,
+// without blended edge pixels.
+QFont CanvasFont(QFont font, qreal pixelRatio) {
     font.setStyleStrategy(QFont::NoAntialias);
     if (pixelRatio != 1.0) {
         if (font.pixelSize() > 0)
@@ -24,10 +22,10 @@ QFont CanvasFont(qreal pixelRatio) {
 
 } // namespace
 
-TImageCanvas::TImageCanvas(QImage &image, qreal pixelRatio)
+TImageCanvas::TImageCanvas(QImage &image, qreal pixelRatio, const QFont &font)
     : FImage(image)
     , FPixelRatio(pixelRatio > 0.0 ? pixelRatio : 1.0)
-    , FFont(CanvasFont(FPixelRatio))
+    , FFont(CanvasFont(font, FPixelRatio))
     , FPen(Qt::black) {
     // Aliased, one pixel wide whatever the transform, and no caps beyond the line's ends.
     FPen.setCosmetic(true);

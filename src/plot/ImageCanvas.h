@@ -14,7 +14,8 @@
 // pixel (lines rounded to whole pixels: 1 up to a ratio of 1.5, then 2 at 2).
 class TImageCanvas : public TCanvas {
 public:
-    explicit TImageCanvas(QImage &image, qreal pixelRatio = 1.0);
+    // Text is written in `font`, by default the toolkit's.
+    explicit TImageCanvas(QImage &image, qreal pixelRatio = 1.0, const QFont &font = QFont());
     ~TImageCanvas() override;
 
     TImageCanvas(const TImageCanvas &) = delete;

@@ -23,7 +23,7 @@ QImage RenderPolarPlot(int width, int height, std::vector<TPolarRecord> &records
     const TPlotGeometry drawn{geometry.ScaleX * ratio, geometry.ScaleY * ratio,
                               geometry.CentreX * ratio, geometry.CentreY * ratio};
     {
-        TImageCanvas canvas(image, ratio);
+        TImageCanvas canvas(image, ratio, options.NameFont);
         DrawPlotFrame(canvas, drawn, overallMax);
         // Later files are drawn over earlier ones, every one over the frame.
         int nameTop = CanvasPixels(canvas, FirstNameTop);

@@ -4,6 +4,7 @@
 #include "PolarRecord.h"
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
 
 #include <array>
@@ -16,6 +17,7 @@ struct TPlotOptions {
     std::array<QColor, LegendSlotCount> SlotColours; // the legend labels' font colours
     int BlockingIndex = 1;                           // selected item of the blocking list
     int SmoothingIndex = 0;                          // selected item of the smoothing list
+    QFont NameFont; // for the file names; the toolkit's default unless set
 };
 
 // Draws a fresh plot of `records` into a new white image of width × height pixels: frame (rings,
