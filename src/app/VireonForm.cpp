@@ -99,6 +99,17 @@ void TFormVireon::ReloadCurrentState() {
     TabSheetPolarPlotResize();
 }
 
+void TFormVireon::setVisible(bool visible) {
+    // FormShow's first step, taken before the window is created: moved then, it places the
+    // outer frame. The minimum is applied first, so that no resize while the window is being
+    // shown turns the position back into the client area's.
+    if (visible && !FShown) {
+        FormConstrainedResize();
+        FFormInfo->RestorePosition();
+    }
+    QWidget::setVisible(visible);
+}
+
 void TFormVireon::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
     FormConstrainedResize();
@@ -113,6 +124,12 @@ void TFormVireon::resizeEvent(QResizeEvent *event) {
     FormConstrainedResize();
 }
 
+void TFormVireon::moveEvent(QMoveEvent *event) {
+    QWidget::moveEvent(event);
+    // The window manager's frame becomes known when it places the window.
+    FormConstrainedResize();
+}
+
 bool TFormVireon::eventFilter(QObject *watched, QEvent *event) {
     if (watched == TabSheetPolarPlot && event->type() == QEvent::Resize)
         Guarded(&TFormVireon::TabSheetPolarPlotResize);
@@ -120,16 +137,25 @@ bool TFormVireon::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void TFormVireon::FormConstrainedResize() {
-    // The minimum is for the outer size; the frame is known only once the window is mapped.
+    // The minimum is for the outer size; the frame is known only once the window is mapped. A
+    // window held at the client minimum before then follows to the outer one.
     const QSize frame = frameGeometry().size() - size();
-    setMinimumSize(MinOuterWidth - frame.width(), MinOuterHeight - frame.height());
+    const QSize before = minimumSize();
+    const QSize minimum(MinOuterWidth - frame.width(), MinOuterHeight - frame.height());
+    if (minimum != before) {
+        setMinimumSize(minimum);
+        if (isVisible() && !isMaximized() && !isFullScreen() &&
+            minimum.boundedTo(before) == minimum)
+            resize(width() == before.width() ? minimum.width() : width(),
+                   height() == before.height() ? minimum.height() : height());
+    }
     // Growing to the minimum while the window is being shown sends no resize event: place the
     // controls for the size it has now.
     FLayout->apply();
 }
 
 void TFormVireon::FormShow() {
-    FFormInfo->RestorePosition();
+    // The saved position is already applied: see setVisible.
     FGeometry.CentreX = 0;
     FGeometry.CentreY = 0;
     FUnits = QStringLiteral("nm");
@@ -246,10 +272,12 @@ void TFormVireon::DrawPolarPlot(double overallMax) {
         options.SlotColours[slot] = FLegendLabels[slot]->palette().color(QPalette::WindowText);
     options.BlockingIndex = ComboBoxBlocking->currentIndex();
     options.SmoothingIndex = ComboBoxSmoothed->currentIndex();
+    options.NameFont = font();
 
     TPlotGeometry geometry;
-    QImage picture = RenderPolarPlot(ImagePolarPlot->width(), ImagePolarPlot->height(),
-                                     FPolarRecords, overallMax, options, geometry);
+    QImage picture =
+        RenderPolarPlot(ImagePolarPlot->width(), ImagePolarPlot->height(), FPolarRecords,
+                        overallMax, options, geometry, ImagePolarPlot->devicePixelRatioF());
     ImagePolarPlot->setPicture(std::move(picture));
     FGeometry = geometry;
 

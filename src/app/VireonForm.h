@@ -49,6 +49,9 @@ public:
     const TPlotGeometry &PlotGeometry() const { return FGeometry; }
     QString Units() const { return FUnits; }
 
+    // The first showing applies the saved position first, before the window exists on screen.
+    void setVisible(bool visible) override;
+
     // Event handlers, run through the error handler by the connections.
     void FormShow();
     void DropFileTargetDrop(const QStringList &files);
@@ -61,6 +64,7 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -34,7 +34,6 @@ int main(int argc, char *argv[]) {
     QApplication application(toolkit.Count(), toolkit.Values());
     ApplyDesktopIdentity();
     InstallDesignFont();
-    QApplication::setFont(DesignFont()); // the window's and the plot canvas's
     // The settings key is chosen from the executable's own name, before any window exists.
     InitRegistryVariables(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
 

@@ -2,9 +2,12 @@
 
 #include <QColor>
 #include <QString>
+#include <QtMath>
 
-// The drawing operations the plot is made of. Coordinates are integer pixels, x to the right and
-// y downwards from the top-left corner; everything outside the bitmap is clipped.
+// The drawing operations the plot is made of. Coordinates are integer pixels of the canvas, x to
+// the right and y downwards from the top-left corner; everything outside the bitmap is clipped.
+// On a high-resolution screen a canvas has PixelRatio() of its pixels to one logical pixel of
+// the window; pen widths are given in logical pixels.
 class TCanvas {
 public:
     virtual ~TCanvas() = default;
@@ -18,4 +21,10 @@ public:
     // Writes text with its top-left corner at (x, y) on an opaque white background.
     virtual void TextOut(int x, int y, const QString &text) = 0;
     virtual int TextHeight(const QString &text) const = 0;
+    virtual qreal PixelRatio() const { return 1.0; }
 };
+
+// A length given in logical pixels (a margin, the size of a mark), in the canvas's pixels.
+inline int CanvasPixels(const TCanvas &canvas, int logical) {
+    return qRound(logical * canvas.PixelRatio());
+}

@@ -2,24 +2,41 @@
 
 #include <QFont>
 #include <QFontMetrics>
-#include <QGuiApplication>
 
-TImageCanvas::TImageCanvas(QImage &image)
+#include <algorithm>
+
+namespace {
+
+// `font` scaled to the canvas's pixels. Names are written in exactly their legend colour,
+// without blended edge pixels.
+QFont CanvasFont(QFont font, qreal pixelRatio) {
+    font.setStyleStrategy(QFont::NoAntialias);
+    if (pixelRatio != 1.0) {
+        if (font.pixelSize() > 0)
+            font.setPixelSize(qRound(font.pixelSize() * pixelRatio));
+        else
+            font.setPointSizeF(font.pointSizeF() * pixelRatio);
+    }
+    return font;
+}
+
+} // namespace
+
+TImageCanvas::TImageCanvas(QImage &image, qreal pixelRatio, const QFont &font)
     : FImage(image)
+    , FPixelRatio(pixelRatio > 0.0 ? pixelRatio : 1.0)
+    , FFont(CanvasFont(font, FPixelRatio))
     , FPen(Qt::black) {
     // Aliased, one pixel wide whatever the transform, and no caps beyond the line's ends.
     FPen.setCosmetic(true);
-    FPen.setWidth(1);
     FPen.setCapStyle(Qt::FlatCap);
+    SetPenWidth(1);
     if (image.isNull())
         return; // QPainter::begin would only warn
     FPainter.begin(&image);
     FPainter.setRenderHint(QPainter::Antialiasing, false);
     FPainter.setRenderHint(QPainter::TextAntialiasing, false);
-    // Names are written in exactly their legend colour, without blended edge pixels.
-    QFont font = QGuiApplication::font();
-    font.setStyleStrategy(QFont::NoAntialias);
-    FPainter.setFont(font);
+    FPainter.setFont(FFont);
     FPainter.setBackgroundMode(Qt::OpaqueMode);
     FPainter.setBackground(QBrush(Qt::white));
     FPainter.setPen(FPen);
@@ -35,7 +52,7 @@ void TImageCanvas::SetPenColor(const QColor &colour) {
 }
 
 void TImageCanvas::SetPenWidth(int width) {
-    FPen.setWidth(width < 1 ? 1 : width);
+    FPen.setWidth(std::max(1, qRound(width * FPixelRatio)));
 }
 
 void TImageCanvas::MoveTo(int x, int y) {
@@ -79,5 +96,5 @@ int TImageCanvas::TextHeight(const QString &text) const {
     Q_UNUSED(text); // one line of text is as high as the font, whatever its letters
     if (FPainter.isActive())
         return FPainter.fontMetrics().height();
-    return QFontMetrics(QGuiApplication::font()).height();
+    return QFontMetrics(FFont).height();
 }

@@ -2,15 +2,20 @@
 
 #include "Canvas.h"
 
+#include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QPoint>
 
 // The canvas operations on a QImage. The painter stays open for the canvas's lifetime, so the
 // image must outlive it and is complete once the canvas is gone. A null image draws nothing.
+// With a pixel ratio above 1 the image is meant for a high-resolution screen: coordinates are
+// still its own pixels, while pens are as wide and text as large as the ratio makes one logical
+// pixel (lines rounded to whole pixels: 1 up to a ratio of 1.5, then 2 at 2).
 class TImageCanvas : public TCanvas {
 public:
-    explicit TImageCanvas(QImage &image);
+    // Text is written in `font`, by default the toolkit's.
+    explicit TImageCanvas(QImage &image, qreal pixelRatio = 1.0, const QFont &font = QFont());
     ~TImageCanvas() override;
 
     TImageCanvas(const TImageCanvas &) = delete;
@@ -23,9 +28,12 @@ public:
     void SetFontColor(const QColor &colour) override;
     void TextOut(int x, int y, const QString &text) override;
     int TextHeight(const QString &text) const override;
+    qreal PixelRatio() const override { return FPixelRatio; }
 
 private:
     QImage &FImage;
+    qreal FPixelRatio;
+    QFont FFont;
     QPainter FPainter;
     QPen FPen;
     QColor FFontColour = Qt::black;

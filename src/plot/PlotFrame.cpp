@@ -31,10 +31,12 @@ void DrawSpokes(TCanvas &canvas, const TPlotGeometry &geometry, double maxRange)
 void DrawCross(TCanvas &canvas, const TPlotGeometry &geometry) {
     const int cx = TruncatedPixel(geometry.CentreX, 0.0);
     const int cy = TruncatedPixel(geometry.CentreY, 0.0);
-    canvas.MoveTo(cx - CrossArmBack, cy);
-    canvas.LineTo(cx + CrossArmForward, cy);
-    canvas.MoveTo(cx, cy - CrossArmBack);
-    canvas.LineTo(cx, cy + CrossArmForward);
+    const int back = CanvasPixels(canvas, CrossArmBack);
+    const int forward = CanvasPixels(canvas, CrossArmForward);
+    canvas.MoveTo(cx - back, cy);
+    canvas.LineTo(cx + forward, cy);
+    canvas.MoveTo(cx, cy - back);
+    canvas.LineTo(cx, cy + forward);
 }
 
 } // namespace

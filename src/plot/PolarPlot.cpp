@@ -10,23 +10,29 @@ constexpr int FirstNameTop = 2;
 }
 
 QImage RenderPolarPlot(int width, int height, std::vector<TPolarRecord> &records, double overallMax,
-                       const TPlotOptions &options, TPlotGeometry &geometry) {
+                       const TPlotOptions &options, TPlotGeometry &geometry,
+                       qreal devicePixelRatio) {
+    const qreal ratio = devicePixelRatio > 0.0 ? devicePixelRatio : 1.0;
     QImage image;
     if (width > 0 && height > 0) {
-        image = QImage(width, height, QImage::Format_RGB32);
+        image = QImage(qCeil(width * ratio), qCeil(height * ratio), QImage::Format_RGB32);
         image.fill(Qt::white);
     }
     geometry = FrameGeometry(width, height, overallMax);
+    // The point rule in logical pixels, scaled to the image's.
+    const TPlotGeometry drawn{geometry.ScaleX * ratio, geometry.ScaleY * ratio,
+                              geometry.CentreX * ratio, geometry.CentreY * ratio};
     {
-        TImageCanvas canvas(image);
-        DrawPlotFrame(canvas, geometry, overallMax);
+        TImageCanvas canvas(image, ratio, options.NameFont);
+        DrawPlotFrame(canvas, drawn, overallMax);
         // Later files are drawn over earlier ones, every one over the frame.
-        int nameTop = FirstNameTop;
+        int nameTop = CanvasPixels(canvas, FirstNameTop);
         for (std::size_t i = 0; i < records.size(); ++i) {
             const QColor colour = options.SlotColours[std::size_t(LegendSlotFor(qsizetype(i)))];
-            PlotPolarRecord(canvas, geometry, records[i], colour, options.BlockingIndex,
+            PlotPolarRecord(canvas, drawn, records[i], colour, options.BlockingIndex,
                             options.SmoothingIndex, nameTop);
         }
     }
+    image.setDevicePixelRatio(ratio);
     return image;
 }

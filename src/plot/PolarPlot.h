@@ -4,6 +4,7 @@
 #include "PolarRecord.h"
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
 
 #include <array>
@@ -16,11 +17,16 @@ struct TPlotOptions {
     std::array<QColor, LegendSlotCount> SlotColours; // the legend labels' font colours
     int BlockingIndex = 1;                           // selected item of the blocking list
     int SmoothingIndex = 0;                          // selected item of the smoothing list
+    QFont NameFont; // for the file names; the toolkit's default unless set
 };
 
 // Draws a fresh plot of `records` into a new white image of width × height pixels: frame (rings,
 // spokes, centre cross) scaled so that `overallMax` reaches 45 per cent of the width from the
 // centre, then every record's outline and name in its slot colour (blue from the ninth on).
 // Writes each record's Plotted ranges. Returns the image; `geometry` receives scale and centre.
+// For a screen with `devicePixelRatio` device pixels to a logical one, width and height are
+// logical: the image has that many times the pixels, carries the ratio, and is drawn at its
+// resolution, while `geometry` stays in logical pixels for the mouse readout.
 QImage RenderPolarPlot(int width, int height, std::vector<TPolarRecord> &records, double overallMax,
-                       const TPlotOptions &options, TPlotGeometry &geometry);
+                       const TPlotOptions &options, TPlotGeometry &geometry,
+                       qreal devicePixelRatio = 1.0);

@@ -79,6 +79,6 @@ void PlotPolarRecord(TCanvas &canvas, const TPlotGeometry &geometry, TPolarRecor
     canvas.LineTo(first.x(), first.y());
 
     canvas.SetFontColor(colour);
-    canvas.TextOut(NameLeft, nameTop, record.FileName);
-    nameTop += canvas.TextHeight(NameHeightSample) + NameGap;
+    canvas.TextOut(CanvasPixels(canvas, NameLeft), nameTop, record.FileName);
+    nameTop += canvas.TextHeight(NameHeightSample) + CanvasPixels(canvas, NameGap);
 }

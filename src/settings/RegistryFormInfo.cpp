@@ -1,5 +1,7 @@
 #include "RegistryFormInfo.h"
 
+#include "ScreenPlacement.h"
+
 namespace {
 constexpr qint32 FormStateNormal = 0;
 constexpr qint32 FormStateMinimised = 1;
@@ -61,8 +63,10 @@ void TRegistryFormInfo::CopyFromWindow() {
 void TRegistryFormInfo::RestorePosition() {
     if (!FWindow)
         return;
-    const qint32 left = FFormLeft->Value;
-    const qint32 top = FFormTop->Value;
-    FWindow->move(left, FWindow->y());
-    FWindow->move(left, top);
+    // Positions are the outer frame's; a window not yet created has no frame, and Qt then places
+    // its frame, once the window manager adds one, where it was moved.
+    const QRect frame(QPoint(FFormLeft->Value, FFormTop->Value), FWindow->frameGeometry().size());
+    const QPoint position = PlaceOnScreen(frame, TitleBarHeight(*FWindow), AvailableScreenAreas());
+    FWindow->move(position.x(), FWindow->y());
+    FWindow->move(position);
 }

@@ -21,8 +21,9 @@ public:
     ~TRegistryFormInfo();
     Q_DISABLE_COPY_MOVE(TRegistryFormInfo)
 
-    // Moves the window to the saved left edge, then to the saved top edge. No check keeps the
-    // window on a screen.
+    // Moves the window's outer frame to the saved left edge, then to the saved top edge. Called
+    // before the window is first shown, so that the frame lands there (see PlaceOnScreen for a
+    // position whose title bar would be on no screen).
     void RestorePosition();
     // Stores the window's current placement now, the seven values in one save (also done on
     // destruction).

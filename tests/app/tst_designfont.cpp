@@ -47,7 +47,6 @@ void TestDesignFont::missingFileFailsNothing() {
     const QFont font = DesignFont();
     QCOMPARE(QFontInfo(font).family(), QStringLiteral("Tahoma"));
     QCOMPARE(QFontInfo(font).pixelSize(), 11);
-    QApplication::setFont(font);
     FForm = std::make_unique<TFormVireon>(QStringList());
     FForm->show();
     QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));

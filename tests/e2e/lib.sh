@@ -3,9 +3,11 @@
 #
 # A script sources this file and calls e2e_begin. Paths come from the environment that CMake sets:
 # VIREON, VIREON_POLARGEN, VIREON_DRAGSOURCE, VIREON_FINDTEXT, VIREON_SAMPLES and E2E_ARTIFACTS
-# (the case's folder for screenshots and logs, emptied at the start). Every wait has a deadline;
-# the EXIT trap stops each process the script started, then the X server, and removes the
-# temporary home. Colours are passed around as three words, "R G B".
+# (the case's folder for screenshots and logs, emptied at the start). E2E_WINDOW_MANAGER=openbox
+# runs the case with openbox managing the windows, as on a desktop; E2E_SCREEN (WxHxDEPTH) sets
+# the screen. Every wait has a deadline; the EXIT trap stops each process the script started,
+# then the X server, and removes the temporary home. Colours are passed around as three words,
+# "R G B".
 # shellcheck disable=SC2034  # the constants and results are for the scripts that source this
 
 set -euo pipefail
@@ -96,6 +98,25 @@ e2e_begin() {
     unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI QT_ENABLE_HIGHDPI_SCALING \
         QT_STYLE_OVERRIDE QT_QPA_PLATFORMTHEME SESSION_MANAGER XDG_CURRENT_DESKTOP DESKTOP_SESSION
     start_x_server
+    WINDOW_MANAGER=${E2E_WINDOW_MANAGER:-}
+    case "$WINDOW_MANAGER" in
+    "") ;;
+    openbox) start_window_manager ;;
+    *) fail "unknown window manager '$WINDOW_MANAGER'" ;;
+    esac
+}
+
+# openbox on the display, with its stock configuration, as on a user's desktop; returns once it
+# manages windows.
+start_window_manager() {
+    command -v openbox >/dev/null || { echo "SKIP: openbox is not installed (scripts/install-deps.sh installs it)"; exit "$SKIP"; }
+    command -v xprop >/dev/null || { echo "SKIP: xprop is not installed"; exit "$SKIP"; }
+    start_process openbox openbox --sm-disable
+    poll 10 window_manager_running || fail "openbox did not start within 10 s"
+    note "openbox manages the windows"
+}
+window_manager_running() {
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
 }
 
 # Xvfb picks a free display number itself and writes it to the descriptor once it accepts
@@ -103,7 +124,7 @@ e2e_begin() {
 start_x_server() {
     local file=$E2E_WORK/display i
     : >"$file"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset \
+    Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1280x1024x24}" -dpi 96 -nolisten tcp -noreset \
         3>"$file" >"$E2E_ARTIFACTS/xvfb.log" 2>&1 &
     XVFB_PID=$!
     for i in $(seq 100); do
@@ -169,6 +190,20 @@ geometry() {
     local X Y WIDTH HEIGHT WINDOW SCREEN
     eval "$(xdotool getwindowgeometry --shell "$1")"
     WIN_X=$X WIN_Y=$Y WIN_W=$WIDTH WIN_H=$HEIGHT
+}
+
+# frame_geometry ID: sets FRAME_X, FRAME_Y, FRAME_W, FRAME_H (the outer rectangle, with the window
+# manager's frame) and FRAME_TOP (the frame's top edge, the title bar; 0 without a frame).
+frame_geometry() {
+    local extents left=0 right=0 top=0 bottom=0
+    geometry "$1"
+    # xdotool adds a framed window's offset inside its frame to its position; xwininfo does not.
+    WIN_X=$(xwininfo -id "$1" | sed -n 's/^ *Absolute upper-left X: *//p')
+    WIN_Y=$(xwininfo -id "$1" | sed -n 's/^ *Absolute upper-left Y: *//p')
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/^.* = //p')
+    [ -n "$extents" ] && IFS=', ' read -r left right top bottom <<<"$extents"
+    FRAME_X=$((WIN_X - left)) FRAME_Y=$((WIN_Y - top))
+    FRAME_W=$((WIN_W + left + right)) FRAME_H=$((WIN_H + top + bottom)) FRAME_TOP=$top
 }
 
 # pointer_to X Y: moves the pointer and waits until the server has it there. (xdotool's --sync

@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QTest>
+#include <QtMath>
 
 #include <limits>
 
@@ -55,6 +56,8 @@ private Q_SLOTS:
     void nonFiniteRanges_data();
     void nonFiniteRanges();
     void emptyImage();
+    void highResolution_data();
+    void highResolution();
 };
 
 void TestPolarPlot::freshWhiteImageWithFrame() {
@@ -210,6 +213,73 @@ void TestPolarPlot::emptyImage() {
     QVERIFY(image.isNull());
     QCOMPARE(geometry.CentreX, 0.0); // the readout stays silent
     QCOMPARE(records[0].Plotted[100], 5.0);
+}
+
+void TestPolarPlot::highResolution_data() {
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<int>("lineWidth"); // device pixels
+    QTest::newRow("1.25") << 1.25 << 1;
+    QTest::newRow("1.5") << 1.5 << 2;
+    QTest::newRow("2") << 2.0 << 2;
+}
+
+void TestPolarPlot::highResolution() {
+    QFETCH(qreal, ratio);
+    QFETCH(int, lineWidth);
+    std::vector<TPolarRecord> records{RecordOf(150.0, QStringLiteral("north.bin"))};
+    records[0].Latest.Ranges[45] = 190.0; // a spike: slanted lines
+    std::vector<TPolarRecord> again = records;
+    TPlotGeometry logical;
+    const QImage one = RenderPolarPlot(200, 200, again, 200.0, LegendOptions(), logical);
+    TPlotGeometry geometry;
+    const QImage image =
+        RenderPolarPlot(200, 200, records, 200.0, LegendOptions(), geometry, ratio);
+
+    // The image has the device's pixels; the readout keeps logical ones.
+    const int side = qCeil(200 * ratio);
+    QCOMPARE(image.size(), QSize(side, side));
+    QCOMPARE(image.devicePixelRatio(), ratio);
+    QCOMPARE(image.deviceIndependentSize(), QSizeF(side / ratio, side / ratio));
+    QCOMPARE(geometry.ScaleX, logical.ScaleX);
+    QCOMPARE(geometry.CentreX, logical.CentreX);
+    QCOMPARE(geometry.CentreY, logical.CentreY);
+
+    // The point rule in device pixels: the 100 ring lies at 100 × scale × ratio from the centre.
+    const QPointF centre(100 * ratio, 100 * ratio);
+    const double ring = 100 * logical.ScaleX * ratio;
+    const QPoint east(int(centre.x() + ring), int(centre.y()));
+    QCOMPARE(PixelColour(image, east.x(), east.y()), FrameColour);
+    // A vertical spoke is as wide as the ratio makes one logical pixel.
+    int spokeWidth = 0;
+    for (int x = int(centre.x()) - 3; x <= int(centre.x()) + 3; ++x)
+        spokeWidth += PixelColour(image, x, int(centre.y() - 60 * ratio)) == FrameColour;
+    QCOMPARE(spokeWidth, lineWidth);
+    // The cross keeps its 11 logical pixels a side.
+    const QRect cross = BoundsOf(image, CrossColour);
+    QVERIFY2(std::abs(cross.width() - 11 * ratio) <= 2 &&
+                 std::abs(cross.height() - 11 * ratio) <= 2,
+             qPrintable(QStringLiteral("%1x%2").arg(cross.width()).arg(cross.height())));
+    // The name is written as large as the ratio makes the font.
+    const QRect name = BoundsOf(image, Blue).intersected(QRect(0, 0, side, int(20 * ratio)));
+    const QRect oneName = BoundsOf(one, Blue).intersected(QRect(0, 0, 200, 20));
+    QVERIFY2(
+        std::abs(name.height() - oneName.height() * ratio) <= 2 * ratio,
+        qPrintable(
+            QStringLiteral("%1 high, %2 at ratio 1").arg(name.height()).arg(oneName.height())));
+
+    // Finer than the ratio-1 picture enlarged: at ratio 2 a doubled picture is made of 2 × 2
+    // blocks of one colour; this one's curves and letters cut through many blocks.
+    if (ratio == 2.0) {
+        QVERIFY(image != one.scaled(image.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
+        int mixed = 0;
+        for (int y = 0; y + 1 < image.height(); y += 2)
+            for (int x = 0; x + 1 < image.width(); x += 2) {
+                const QRgb p = image.pixel(x, y);
+                mixed += image.pixel(x + 1, y) != p || image.pixel(x, y + 1) != p ||
+                         image.pixel(x + 1, y + 1) != p;
+            }
+        QVERIFY2(mixed > 200, qPrintable(QString::number(mixed)));
+    }
 }
 
 QTEST_MAIN(TestPolarPlot)

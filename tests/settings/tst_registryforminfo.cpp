@@ -1,7 +1,10 @@
 #include "RegistryFormInfo.h"
+#include "ScreenPlacement.h"
 #include "SettingsSandbox.h"
 
+#include <QGuiApplication>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSettings>
 #include <QTest>
 #include <QWidget>
@@ -21,6 +24,8 @@ private Q_SLOTS:
     void firstRunKeepsWindowAndStoresSevenValues();
     void restoreMovesButKeepsSize_data();
     void restoreMovesButKeepsSize();
+    void placeOnScreen_data();
+    void placeOnScreen();
     void nextRunOpensWhereLastClosed();
     void stateIsStoredAsCode_data();
     void stateIsStoredAsCode();
@@ -92,6 +97,7 @@ void TestRegistryFormInfo::restoreMovesButKeepsSize_data() {
     QTest::addColumn<QPoint>("saved");
     QTest::newRow("on screen") << QPoint(300, 200);
     QTest::newRow("off every screen") << QPoint(-5000, 9000);
+    QTest::newRow("far right and up") << QPoint(5000, -3000);
 }
 
 void TestRegistryFormInfo::restoreMovesButKeepsSize() {
@@ -108,9 +114,48 @@ void TestRegistryFormInfo::restoreMovesButKeepsSize() {
     TRegistryFormInfo info(window.get());
     QCOMPARE(window->pos(), QPoint(0, 0)); // loading alone moves nothing
     info.RestorePosition();
-    QCOMPARE(window->pos(), saved);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    if (screen.contains(saved)) {
+        QCOMPARE(window->pos(), saved);
+    } else {
+        // Brought back so that the title bar, along the frame's top edge, is on the screen.
+        QVERIFY(screen.contains(window->frameGeometry().topLeft()));
+        QVERIFY(screen.contains(window->frameGeometry().topRight()));
+    }
     QCOMPARE(window->size(), DesignSize);
     QCOMPARE(window->windowState(), Qt::WindowNoState);
+}
+
+void TestRegistryFormInfo::placeOnScreen_data() {
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QPoint>("placed");
+    // Two screens side by side, the right one lower and smaller, with a panel on the left one's
+    // bottom edge; title bars 20 high.
+    QTest::newRow("on the left screen") << QRect(300, 200, 543, 680) << QPoint(300, 200);
+    QTest::newRow("at the origin") << QRect(0, 0, 543, 680) << QPoint(0, 0);
+    QTest::newRow("across both screens") << QRect(1700, 300, 543, 680) << QPoint(1700, 300);
+    QTest::newRow("mostly off the left edge, the title still reachable")
+        << QRect(-443, 100, 543, 680) << QPoint(-443, 100);
+    QTest::newRow("title bar on the right screen, the rest below it")
+        << QRect(2000, 1100, 543, 680) << QPoint(2000, 1100);
+    QTest::newRow("too little of the title bar across")
+        << QRect(-450, 100, 543, 680) << QPoint(0, 100);
+    QTest::newRow("title bar half above the top") << QRect(300, -10, 543, 680) << QPoint(300, 0);
+    QTest::newRow("title bar under the panel") << QRect(300, 1050, 543, 680) << QPoint(300, 370);
+    QTest::newRow("absurd: far right and up")
+        << QRect(5000, -3000, 543, 680) << QPoint(2560 - 543, 200);
+    QTest::newRow("absurd: far left and down") << QRect(-5000, 9000, 543, 680) << QPoint(0, 370);
+    QTest::newRow("below the left screen, nearer to it")
+        << QRect(1000, 1500, 543, 680) << QPoint(1000, 370);
+    QTest::newRow("larger than the screen") << QRect(9000, 9000, 3000, 2000) << QPoint(1920, 200);
+}
+
+void TestRegistryFormInfo::placeOnScreen() {
+    QFETCH(QRect, frame);
+    QFETCH(QPoint, placed);
+    const QList<QRect> screens{QRect(0, 0, 1920, 1050), QRect(1920, 200, 640, 1024)};
+    QCOMPARE(PlaceOnScreen(frame, 20, screens), placed);
+    QCOMPARE(PlaceOnScreen(frame, 20, {}), frame.topLeft()); // no screen known: as saved
 }
 
 void TestRegistryFormInfo::nextRunOpensWhereLastClosed() {

@@ -217,7 +217,7 @@ void TestSettingsGarbage::placementFromExtremes() {
         info.RestorePosition();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        // Nothing keeps the window on a screen, but it stays a window of its own size.
+        // The window is brought back onto a screen, and it stays a window of its own size.
         QCOMPARE(window.size(), QSize(300, 200));
     }
     // What was saved is the window as it ended up: integers, loaded back as they were written.
