@@ -5,6 +5,7 @@
 #include "ErrorHandler.h"
 #include "FileList.h"
 #include "FirstFileList.h"
+#include "FollowReload.h"
 #include "Legend.h"
 #include "MouseReadout.h"
 #include "PolarFileReader.h"
@@ -55,6 +56,7 @@ TFormVireon::TFormVireon(const QStringList &arguments, QWidget *parent)
     setWindowTitle(windowTitle() + QStringLiteral(" - V") +
                    QString::fromLatin1(vireon::FileVersion));
     FFormInfo = std::make_unique<TRegistryFormInfo>(this);
+    FFollowReload = new TFollowReload(this, ImagePolarPlot, MemoRawData);
 
     TabSheetPolarPlot->installEventFilter(this);
     ConnectEvents();
@@ -167,7 +169,7 @@ QString TFormVireon::FileListText() const {
 }
 
 void TFormVireon::ReadPolarFile(const QString &name, TPolarRecord &record) {
-    ::ReadPolarFile(name, record, FRawListing);
+    FFollowReload->Read(name, [&] { ::ReadPolarFile(name, record, FRawListing); });
 }
 
 void TFormVireon::ProcessFileList(const QString &text) {
@@ -176,6 +178,7 @@ void TFormVireon::ProcessFileList(const QString &text) {
     FFileList = SplitFileList(text);
     if (FFileList.isEmpty())
         return;
+    FFollowReload->Reloading(FFileList);
     LabelNote->hide();
 
     const bool slow = TotalFileSize(FFileList) > WaitCursorBytes;
