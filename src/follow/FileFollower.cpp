@@ -18,6 +18,7 @@ qint64 Nanoseconds(const timespec &time) {
 TFileFollower::TFileFollower(QObject *parent)
     : QObject(parent) {
     FSettle.setSingleShot(true);
+    FSettle.setTimerType(Qt::PreciseTimer); // a coarse one may end up to 5 % early
     FSettle.setInterval(SettleMilliseconds);
     connect(&FSettle, &QTimer::timeout, this, &TFileFollower::Changed);
     connect(&FWatcher, &QFileSystemWatcher::fileChanged, this, &TFileFollower::FileChanged);

@@ -67,11 +67,16 @@ double *TRawListing::prepare(qsizetype records) {
     // Keep the storage across reloads of the same files, but give back most of it when a much
     // smaller file follows a big one.
     constexpr qsizetype KeepSlack = 2;
+    // A file that grows, as a followed file does record by record, leaves room for an eighth
+    // more, so that not every reload of it needs new storage (room never touched costs no memory).
+    constexpr qsizetype GrowthRoom = 8;
     if (records > FCapacity || records * KeepSlack < FCapacity) {
+        const qsizetype capacity =
+            records > FCapacity && FCapacity > 0 ? records + records / GrowthRoom : records;
         FValues.reset();
         FCapacity = 0;
-        FValues = allocate(records * ValuesPerRecord);
-        FCapacity = records;
+        FValues = allocate(capacity * ValuesPerRecord);
+        FCapacity = capacity;
     }
     return FValues.get();
 }
