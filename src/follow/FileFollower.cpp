@@ -118,8 +118,12 @@ void TFileFollower::Rewatch(bool replace) {
         FFollowsAll = false;
         wanted.resize(room);
     }
-    if (!wanted.isEmpty() && !FWatcher.addPaths(wanted).isEmpty())
-        FFollowsAll = false;
+    const QStringList refused = wanted.isEmpty() ? QStringList() : FWatcher.addPaths(wanted);
+    for (const QString &path : refused) {
+        // A file deleted since it was looked at is not refused: its folder sees it come back.
+        if (QFileInfo::exists(path))
+            FFollowsAll = false;
+    }
     if (!FFollowsAll)
         Q_EMIT CannotFollowAll();
 }
