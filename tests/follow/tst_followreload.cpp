@@ -132,6 +132,9 @@ void TestFollowReload::everyWayOfReplacingReloads_data() {
     QTest::newRow("append") << TChange([](const QString &path) {
         return DiskChanges::Append(path, Records(1, 300));
     }) << "Ranges from: 100.0 to 300.0 nm";
+    QTest::newRow("append, the last record half written") << TChange([](const QString &path) {
+        return DiskChanges::Append(path, Records(1, 300) + Records(1, 999).left(RecordBytes / 2));
+    }) << "Ranges from: 100.0 to 300.0 nm";
     QTest::newRow("rewrite in place") << TChange([](const QString &path) {
         return DiskChanges::RewriteInPlace(path, Records(2, 300));
     }) << "Ranges from: 300.0 to 300.0 nm";
