@@ -111,7 +111,7 @@ void TFollowReload::FollowReload() {
     });
 
     KeepView(top, bottom, left);
-    if (FPlot && FMouseOverPlot)
+    if (FPlot && FPlot->isVisible() && FMouseOverPlot)
         FForm->ImagePolarPlotMouseMove(FMouse.x(), FMouse.y());
     Q_EMIT Reloaded();
 }
