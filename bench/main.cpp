@@ -3,12 +3,14 @@
 // folder and removes them at the end. Runs offscreen, with settings kept in that folder.
 //
 //   vireon_bench [SECTION...]   measures the sections named, or all of them: startup, memory,
-//                               reading, reload (with scrolling), drawing. Takes about a minute
-//                               and 700 MB of disk in the temporary folder.
+//                               reading, reload (with scrolling), drawing, follow. Takes
+//                               a little over a minute and 700 MB of disk in the temporary
+//                               folder.
 
 #include "BenchEnvironment.h"
 #include "BenchFiles.h"
 #include "ChildModes.h"
+#include "FollowBench.h"
 #include "FormBench.h"
 #include "MemoryBench.h"
 #include "PlotBench.h"
@@ -60,6 +62,8 @@ int main(int argc, char *argv[]) {
             MeasureReload(files);
         if (runs("drawing"))
             MeasureDrawing(files);
+        if (runs("follow"))
+            MeasureFollow(files);
     } catch (const std::exception &error) {
         std::fprintf(stderr, "vireon_bench: %s\n", error.what());
         return 1;

@@ -5,6 +5,7 @@
 #include "ErrorHandler.h"
 #include "FileList.h"
 #include "FirstFileList.h"
+#include "FollowReload.h"
 #include "Legend.h"
 #include "MouseReadout.h"
 #include "PolarFileReader.h"
@@ -53,6 +54,7 @@ TFormVireon::TFormVireon(const QStringList &arguments, QWidget *parent)
     setWindowTitle(windowTitle() + QStringLiteral(" - V") +
                    QString::fromLatin1(vireon::FileVersion));
     FFormInfo = std::make_unique<TRegistryFormInfo>(this);
+    FFollowReload = new TFollowReload(this, ImagePolarPlot, MemoRawData);
 
     TabSheetPolarPlot->installEventFilter(this);
     ConnectEvents();
@@ -206,7 +208,7 @@ QString TFormVireon::FileListText() const {
 }
 
 void TFormVireon::ReadPolarFile(const QString &name, TPolarRecord &record) {
-    ::ReadPolarFile(name, record, FRawListing);
+    FFollowReload->Read(name, [&] { ::ReadPolarFile(name, record, FRawListing); });
 }
 
 void TFormVireon::ProcessFileList(const QString &text) {
@@ -230,6 +232,7 @@ bool TFormVireon::ReloadFiles(const QString &text) {
     FFileList = SplitFileList(text);
     if (FFileList.isEmpty())
         return true;
+    FFollowReload->Reloading(FFileList);
     const bool noteShown = !LabelNote->isHidden();
     LabelNote->hide();
 
@@ -250,7 +253,9 @@ bool TFormVireon::ReloadFiles(const QString &text) {
         TReloadProgress progress(this, TotalFileSize(names));
         for (qsizetype i = 0; i < names.size(); ++i) {
             TPolarRecord &record = records[size_t(i)];
-            ::ReadPolarFile(names[i], record, listing, progress.fileProgress());
+            FFollowReload->Read(names[i], [&] {
+                ::ReadPolarFile(names[i], record, listing, progress.fileProgress());
+            });
             progress.fileDone(QFileInfo(names[i]).size());
         }
     } catch (const TReadCancelled &) {

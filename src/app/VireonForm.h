@@ -28,6 +28,7 @@ class QPushButton;
 class QTabWidget;
 class TAnchorLayout;
 class TDropFileTarget;
+class TFollowReload;
 class TPolarImage;
 class TRawDataView;
 class TRegistryFormInfo;
@@ -94,6 +95,7 @@ private:
     QPushButton *ButtonClose = nullptr;
     TDropFileTarget *DropFileTarget = nullptr;
     TAnchorLayout *FLayout = nullptr;
+    TFollowReload *FFollowReload = nullptr; // reloads when a listed file changes on disk
 
     // State.
     QStringList FArguments;

@@ -1,0 +1,142 @@
+#include "FollowReload.h"
+
+#include "ErrorHandler.h"
+#include "PolarImage.h"
+#include "VireonForm.h"
+
+#include <QAbstractScrollArea>
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QScopeGuard>
+#include <QScrollBar>
+
+#include <new>
+
+namespace {
+
+const QString SettingName = QStringLiteral("FollowFileChanges");
+const QString ActionText = QStringLiteral("Follow file changes");
+const QString CannotFollowAllText =
+    QStringLiteral("Not every listed file can be followed: the system allows no more watched "
+                   "files. The files not followed show their changes at the next reload.");
+
+} // namespace
+
+TFollowReload::TFollowReload(TFormVireon *form, TPolarImage *plot, QAbstractScrollArea *rawData)
+    : QObject(form)
+    , FForm(form)
+    , FPlot(plot)
+    , FRawData(rawData)
+    , FSetting(SettingName, 1) {
+    setObjectName(QStringLiteral("FollowReload"));
+    FAction = new QAction(ActionText, this);
+    FAction->setObjectName(QStringLiteral("ActionFollowFileChanges"));
+    FAction->setCheckable(true);
+    FAction->setChecked(FSetting.Value != 0);
+    FFollower.setEnabled(FAction->isChecked());
+    plot->setContextMenuPolicy(Qt::ActionsContextMenu);
+    plot->addAction(FAction);
+
+    connect(FAction, &QAction::toggled, this, &TFollowReload::SetFollowing);
+    connect(&FFollower, &TFileFollower::Changed, this, &TFollowReload::FollowReload);
+    connect(&FFollower, &TFileFollower::CannotFollowAll, this, &TFollowReload::TellCannotFollowAll);
+    connect(plot, &TPolarImage::MouseMove, this, [this](int x, int y) {
+        FMouse = QPoint(x, y);
+        FMouseOverPlot = true;
+    });
+    connect(plot, &TPolarImage::MouseLeave, this, [this] { FMouseOverPlot = false; });
+}
+
+TFollowReload::~TFollowReload() {
+    FSetting.Value = FAction->isChecked() ? 1 : 0;
+}
+
+void TFollowReload::SetFollowing(bool on) {
+    FSetting.Value = on ? 1 : 0;
+    FFollower.setEnabled(on);
+    // Whatever changed while nobody was looking.
+    if (on && !FFollower.files().isEmpty())
+        FFollower.schedule();
+}
+
+void TFollowReload::Reloading(const QStringList &files) {
+    if (!FFollowing)
+        FErrors.Reset();
+    FFollower.setFiles(files);
+}
+
+void TFollowReload::Read(const QString &file, const std::function<void()> &read) {
+    try {
+        read();
+    } catch (const std::bad_alloc &) {
+        FNewError = FErrors.Failed(file, QStringLiteral("Out of memory"));
+        throw;
+    } catch (const std::exception &error) {
+        FNewError = FErrors.Failed(file, QString::fromUtf8(error.what()));
+        throw;
+    }
+    FErrors.Good(file);
+}
+
+void TFollowReload::FollowReload() {
+    // A reload inside a modal window's event loop could bring up a second box over the first.
+    if (QApplication::activeModalWidget()) {
+        FFollower.schedule();
+        Q_EMIT HeldBack();
+        return;
+    }
+    const QString text = FForm->FileListText();
+    if (text.isEmpty())
+        return;
+
+    QScrollBar *vertical = FRawData ? FRawData->verticalScrollBar() : nullptr;
+    QScrollBar *horizontal = FRawData ? FRawData->horizontalScrollBar() : nullptr;
+    const int top = vertical ? vertical->value() : 0;
+    const int bottom = vertical ? vertical->maximum() : 0;
+    const int left = horizontal ? horizontal->value() : 0;
+
+    FNewError = true;
+    RunHandler(FForm, [&] {
+        FFollowing = true;
+        // Ended before any box comes up: a reload from within the box is the user's.
+        const auto followed = qScopeGuard([this] { FFollowing = false; });
+        try {
+            FForm->ProcessFileList(text);
+        } catch (...) {
+            if (FNewError)
+                throw;
+        }
+    });
+
+    KeepView(top, bottom, left);
+    if (FPlot && FPlot->isVisible() && FMouseOverPlot)
+        FForm->ImagePolarPlotMouseMove(FMouse.x(), FMouse.y());
+    Q_EMIT Reloaded();
+}
+
+void TFollowReload::KeepView(int vertical, int verticalMaximum, int horizontal) {
+    if (!FRawData)
+        return;
+    // A file that grew keeps its place; one that shrank was rewritten, and the view decides.
+    QScrollBar *bar = FRawData->verticalScrollBar();
+    if (bar->maximum() >= verticalMaximum)
+        bar->setValue(vertical);
+    FRawData->horizontalScrollBar()->setValue(horizontal);
+}
+
+void TFollowReload::TellCannotFollowAll() {
+    if (FToldCannotFollowAll)
+        return;
+    FToldCannotFollowAll = true;
+    // Said once, and without stopping anything: the program goes on as before.
+    const QString title =
+        ApplicationTitle(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    auto *box = new QMessageBox(QMessageBox::Information, title, CannotFollowAllText,
+                                QMessageBox::Ok, FForm);
+    box->setObjectName(QStringLiteral("MessageCannotFollowAll"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+}
