@@ -80,14 +80,14 @@ bool Replace(const QString &fileName, const QByteArray &text) {
     return file.commit();
 }
 
-// Temporary files a writer killed while committing may leave: the file's name, a dot and six
-// letters or digits (QSaveFile's and QLockFile's patterns).
+// Files a writer killed while saving may leave: the file's name, a dot and six letters or digits
+// (QSaveFile's temporary names), and the locks QLockFile takes to clear away a stale lock.
 void RemoveLeftovers(const QString &fileName) {
     const QFileInfo info(fileName);
     const QDir dir = info.dir();
     const QString stem = QRegularExpression::escape(info.fileName());
     const QRegularExpression leftover(QStringLiteral("^") + stem +
-                                      QStringLiteral("(\\.[A-Za-z0-9]{6}|\\.lock\\.rmlock)$"));
+                                      QStringLiteral("(\\.[A-Za-z0-9]{6}|\\.lock(\\.rmlock)+)$"));
     const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &name : names) {
         if (leftover.match(name).hasMatch())
