@@ -36,12 +36,13 @@ stray_files() {
         ! -name "$(basename "$SETTINGS_FILE").lock" ! -name '*.lock.rmlock*' -printf '%f '
 }
 
-# start_placed NAME X Y W H: starts the program (every signal at its default, as in a terminal,
-# not ignored as a background job of a script has them), moves its window to X,Y and sizes it
-# W×H; sets VIREON_PID and WIN.
+# start_placed NAME X Y W H [ARG...]: starts the program (every signal at its default, as in a
+# terminal, not ignored as a background job of a script has them), moves its window to X,Y and
+# sizes it W×H; sets VIREON_PID and WIN.
 start_placed() {
     local name=$1 x=$2 y=$3 w=$4 h=$5
-    (cd "$VIREON_SAMPLES" && exec env --default-signal "$VIREON") >"$E2E_ARTIFACTS/$name.log" 2>&1 &
+    shift 5
+    (cd "$VIREON_SAMPLES" && exec env --default-signal "$VIREON" "$@") >"$E2E_ARTIFACTS/$name.log" 2>&1 &
     VIREON_PID=$!
     E2E_PIDS+=("$VIREON_PID")
     own_window() {

@@ -2,7 +2,7 @@
 # SIGTERM (a logout, `kill`), SIGHUP (its terminal closed) and SIGINT (Ctrl+C in it) close the
 # window as its Close button does: the process ends with exit status 0 and the placement it had is
 # saved. A stale lock file next to the settings (empty, or of a process long gone) holds nothing
-# up and is gone afterwards.
+# up and is gone afterwards. With an error box open (its own event loop), SIGTERM closes both.
 # shellcheck source=lib.sh disable=SC2086
 source "$(dirname "$0")/lib.sh"
 # shellcheck source=settings_lib.sh
@@ -39,4 +39,15 @@ for row in "${cases[@]}"; do
     [ "$got" = "$want" ] || problem "SIG$signal: settings hold '$got', expected '$want'"
     [ ! -e "$SETTINGS_FILE.lock" ] || problem "SIG$signal: a lock file is left"
 done
+
+note "SIGTERM with an error box open"
+empty=$E2E_WORK/empty.bin
+: >"$empty"
+start_placed box 200 150 570 650 "$empty"
+box=$(wait_window '^vireon$')
+kill -TERM "$VIREON_PID"
+wait_exit "$VIREON_PID" "$WAIT_EXIT"
+[ "$EXIT_STATUS" -eq 0 ] || problem "SIGTERM over the error box: exit status $EXIT_STATUS"
+got=$(placement_set)
+[ "$got" = "$(expected_set 200 150 570 650)" ] || problem "SIGTERM over the error box: settings hold '$got'"
 e2e_end
