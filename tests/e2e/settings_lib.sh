@@ -1,6 +1,6 @@
 # Shared by the scripts that end the program while it saves its placement: reading the seven
 # values back and starting the program with the signals a terminal would leave it.
-# shellcheck shell=bash disable=SC2034
+# shellcheck shell=bash disable=SC2034,SC2317  # the functions are called through poll
 
 readonly PLACEMENT_NAMES='FormState FormLeft FormTop FormWidth FormHeight FormClientWidth FormClientHeight'
 

@@ -44,7 +44,7 @@ note "SIGTERM with an error box open"
 empty=$E2E_WORK/empty.bin
 : >"$empty"
 start_placed box 200 150 570 650 "$empty"
-box=$(wait_window '^vireon$')
+wait_window '^vireon$' >/dev/null
 kill -TERM "$VIREON_PID"
 wait_exit "$VIREON_PID" "$WAIT_EXIT"
 [ "$EXIT_STATUS" -eq 0 ] || problem "SIGTERM over the error box: exit status $EXIT_STATUS"
