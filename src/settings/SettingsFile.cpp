@@ -12,7 +12,9 @@
 #include <limits>
 #include <map>
 
+#ifdef Q_OS_UNIX
 #include <unistd.h>
+#endif
 
 namespace {
 // Long enough for another instance to finish its save, short enough not to be noticed at exit.
@@ -65,6 +67,14 @@ void MarkAsNewer(QSaveFile &file, const QFileInfo &old) {
         file.setFileTime(before.addMSecs(1), QFileDevice::FileModificationTime);
 }
 
+bool SyncToDisk(QFileDevice &file) {
+#ifdef Q_OS_UNIX
+    return ::fsync(file.handle()) == 0;
+#else
+    return file.flush();
+#endif
+}
+
 bool Replace(const QString &fileName, const QByteArray &text) {
     const QFileInfo old(fileName);
     QSaveFile file(fileName);
@@ -72,7 +82,7 @@ bool Replace(const QString &fileName, const QByteArray &text) {
         return false;
     // QSaveFile goes on to commit when syncing fails (space is often claimed only then): the
     // data must be on the disk before the old file goes.
-    if (file.write(text) != text.size() || !file.flush() || ::fsync(file.handle()) != 0) {
+    if (file.write(text) != text.size() || !file.flush() || !SyncToDisk(file)) {
         file.cancelWriting();
         return false;
     }
