@@ -8,7 +8,6 @@
 #include <QSaveFile>
 #include <QSettings>
 
-#include <algorithm>
 #include <limits>
 #include <map>
 
