@@ -17,6 +17,8 @@ constexpr std::array TerminationSignals{SIGTERM, SIGHUP, SIGINT};
 
 // [0] is written by the handler, [1] read by the event loop. One bridge per process.
 int SignalSockets[2] = {-1, -1};
+// What each signal did before, put back when the bridge goes.
+std::array<struct sigaction, TerminationSignals.size()> Previous{};
 
 extern "C" void WriteSignal(int signalNumber) {
     const int saved = errno;
@@ -42,18 +44,19 @@ TSignalBridge::TSignalBridge(QObject *parent)
     action.sa_handler = WriteSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (const int signalNumber : TerminationSignals)
-        ::sigaction(signalNumber, &action, nullptr);
+    for (size_t i = 0; i < TerminationSignals.size(); ++i) {
+        ::sigaction(TerminationSignals[i], nullptr, &Previous[i]);
+        // A signal ignored from the start stays ignored: that is what `nohup` asks for.
+        if (Previous[i].sa_handler != SIG_IGN)
+            ::sigaction(TerminationSignals[i], &action, nullptr);
+    }
 }
 
 TSignalBridge::~TSignalBridge() {
     if (!FNotifier)
         return;
-    struct sigaction action {};
-    action.sa_handler = SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    for (const int signalNumber : TerminationSignals)
-        ::sigaction(signalNumber, &action, nullptr);
+    for (size_t i = 0; i < TerminationSignals.size(); ++i)
+        ::sigaction(TerminationSignals[i], &Previous[i], nullptr);
     ::close(SignalSockets[0]);
     ::close(SignalSockets[1]);
     SignalSockets[0] = SignalSockets[1] = -1;

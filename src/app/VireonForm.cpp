@@ -97,6 +97,9 @@ void TFormVireon::Gated(const std::function<void()> &handler) {
 }
 
 void TFormVireon::ReloadCurrentState() {
+    // Closed while the box was open (a signal, the session's end): nothing left to show.
+    if (!isVisible())
+        return;
     FUnits = CheckBoxUnits->isChecked() ? QStringLiteral("nm") : QStringLiteral("km");
     TabSheetPolarPlotResize();
 }

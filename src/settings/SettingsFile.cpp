@@ -8,11 +8,12 @@
 #include <QSaveFile>
 #include <QSettings>
 
-#include <algorithm>
 #include <limits>
 #include <map>
 
+#ifdef Q_OS_UNIX
 #include <unistd.h>
+#endif
 
 namespace {
 // Long enough for another instance to finish its save, short enough not to be noticed at exit.
@@ -65,6 +66,14 @@ void MarkAsNewer(QSaveFile &file, const QFileInfo &old) {
         file.setFileTime(before.addMSecs(1), QFileDevice::FileModificationTime);
 }
 
+bool SyncToDisk(QFileDevice &file) {
+#ifdef Q_OS_UNIX
+    return ::fsync(file.handle()) == 0;
+#else
+    return file.flush();
+#endif
+}
+
 bool Replace(const QString &fileName, const QByteArray &text) {
     const QFileInfo old(fileName);
     QSaveFile file(fileName);
@@ -72,7 +81,7 @@ bool Replace(const QString &fileName, const QByteArray &text) {
         return false;
     // QSaveFile goes on to commit when syncing fails (space is often claimed only then): the
     // data must be on the disk before the old file goes.
-    if (file.write(text) != text.size() || !file.flush() || ::fsync(file.handle()) != 0) {
+    if (file.write(text) != text.size() || !file.flush() || !SyncToDisk(file)) {
         file.cancelWriting();
         return false;
     }
@@ -80,14 +89,14 @@ bool Replace(const QString &fileName, const QByteArray &text) {
     return file.commit();
 }
 
-// Temporary files a writer killed while committing may leave: the file's name, a dot and six
-// letters or digits (QSaveFile's and QLockFile's patterns).
+// Files a writer killed while saving may leave: the file's name, a dot and six letters or digits
+// (QSaveFile's temporary names), and the locks QLockFile takes to clear away a stale lock.
 void RemoveLeftovers(const QString &fileName) {
     const QFileInfo info(fileName);
     const QDir dir = info.dir();
     const QString stem = QRegularExpression::escape(info.fileName());
     const QRegularExpression leftover(QStringLiteral("^") + stem +
-                                      QStringLiteral("(\\.[A-Za-z0-9]{6}|\\.lock\\.rmlock)$"));
+                                      QStringLiteral("(\\.[A-Za-z0-9]{6}|\\.lock(\\.rmlock)+)$"));
     const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &name : names) {
         if (leftover.match(name).hasMatch())

@@ -69,8 +69,7 @@ public:
     explicit TFolderWatch(const QString &dir)
         : FFd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
         if (FFd >= 0)
-            ::inotify_add_watch(FFd, QFile::encodeName(dir).constData(),
-                                IN_MOVED_TO);
+            ::inotify_add_watch(FFd, QFile::encodeName(dir).constData(), IN_MOVED_TO);
     }
     ~TFolderWatch() {
         if (FFd >= 0)
@@ -240,6 +239,7 @@ void TestSettingsFile::leftoversOfAKilledWriterGo() {
     const QString dir = QFileInfo(storeFile()).path();
     Plant(storeFile() + QStringLiteral(".aB3xY9"), QByteArray("[General]\nFormLeft=1"));
     Plant(storeFile() + QStringLiteral(".lock.rmlock"), QByteArray());
+    Plant(storeFile() + QStringLiteral(".lock.rmlock.rmlock"), QByteArray());
     Plant(dir + QStringLiteral("/Other.conf"), QByteArray("[General]\nX=1\n"));
     QVERIFY(WriteSettingsFile(storeFile(), Placement(50)));
     QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden),
