@@ -2,6 +2,7 @@
 
 #include "PolarFileReader.h"
 
+#include <QElapsedTimer>
 #include <QString>
 
 #include <memory>
@@ -32,6 +33,7 @@ private:
     qint64 FTotalBytes;
     qint64 FFilesDone = 0; // bytes of the files read before the current one
     bool FWaitCursor = false;
+    QElapsedTimer FClock;
     std::unique_ptr<QProgressDialog> FDialog;
 };
 
