@@ -52,6 +52,7 @@ public:
         explicit TRunning(TDeferredReload &owner)
             : FOwner(owner) {
             FOwner.FBusy = true;
+            FOwner.FPending.clear(); // one kept by a reload that failed is dropped with it
         }
         ~TRunning() { FOwner.FBusy = false; }
         TRunning(const TRunning &) = delete;
