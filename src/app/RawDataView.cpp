@@ -117,6 +117,8 @@ QStringList TRawDataView::visibleLines() const {
     const qsizetype first = firstVisibleLine();
     const qsizetype onScreen = (viewport()->height() + lineHeight() - 1) / lineHeight();
     const qsizetype end = std::min(lineCount(), first + onScreen);
+    if (FListing)
+        FListing->refresh(); // a file cut short since shows its missing lines at once
     QStringList lines;
     lines.reserve(std::max<qsizetype>(0, end - first));
     for (qsizetype line = first; line < end; ++line)

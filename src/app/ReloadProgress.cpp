@@ -15,7 +15,9 @@ namespace {
 // A reload that reads more than this shows the wait cursor.
 constexpr qint64 WaitCursorBytes = 32 * 1024 * 1024;
 // A longer reload shows its progress.
-constexpr int ProgressAfterMs = 500;
+constexpr qint64 ProgressAfterMs = 500;
+// The dialog is made only for a reload still running after this, so quick ones never pay for it.
+constexpr qint64 DialogAfterMs = 100;
 // The dialog's scale: tenths of a per cent.
 constexpr int ProgressSteps = 1000;
 } // namespace
@@ -26,6 +28,7 @@ TReloadProgress::TReloadProgress(QWidget *window, qint64 totalBytes)
     , FWaitCursor(totalBytes > WaitCursorBytes) {
     if (FWaitCursor)
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    FClock.start();
 }
 
 TReloadProgress::~TReloadProgress() {
@@ -44,7 +47,9 @@ void TReloadProgress::fileDone(qint64 fileBytes) {
 
 bool TReloadProgress::report(qint64 bytes) {
     if (!FDialog) {
-        // Made at the first report, a few megabytes into the reload: small reloads never get one.
+        const qint64 elapsed = FClock.elapsed();
+        if (elapsed < DialogAfterMs)
+            return true;
         FDialog = std::make_unique<QProgressDialog>(
             QCoreApplication::translate("TReloadProgress", "Reading range files..."),
             QCoreApplication::translate("TReloadProgress", "Cancel"), 0, ProgressSteps, FWindow);
@@ -53,7 +58,9 @@ bool TReloadProgress::report(qint64 bytes) {
         FDialog->setWindowModality(Qt::WindowModal);
         FDialog->setAutoReset(false);
         FDialog->setAutoClose(false);
-        FDialog->setMinimumDuration(ProgressAfterMs);
+        // It shows itself once the reload has run this long, or sooner when it can tell that
+        // the reload will.
+        FDialog->setMinimumDuration(int(std::max<qint64>(0, ProgressAfterMs - elapsed)));
         // Escape rejects the dialog, which is to cancel as the button does.
         QObject::connect(FDialog.get(), &QDialog::rejected, FDialog.get(),
                          &QProgressDialog::cancel);

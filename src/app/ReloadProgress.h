@@ -2,6 +2,7 @@
 
 #include "PolarFileReader.h"
 
+#include <QElapsedTimer>
 #include <QString>
 
 #include <memory>
@@ -32,6 +33,7 @@ private:
     qint64 FTotalBytes;
     qint64 FFilesDone = 0; // bytes of the files read before the current one
     bool FWaitCursor = false;
+    QElapsedTimer FClock;
     std::unique_ptr<QProgressDialog> FDialog;
 };
 
@@ -50,6 +52,7 @@ public:
         explicit TRunning(TDeferredReload &owner)
             : FOwner(owner) {
             FOwner.FBusy = true;
+            FOwner.FPending.clear(); // one kept by a reload that failed is dropped with it
         }
         ~TRunning() { FOwner.FBusy = false; }
         TRunning(const TRunning &) = delete;

@@ -23,11 +23,11 @@
 
 namespace {
 
-// Large reads into one buffer, a whole number of records each: about 1 MiB, which stays in cache
-// for the extent.
-constexpr qsizetype RecordsPerChunk = 182;
+// Large reads into one buffer, a whole number of records each: about 512 KiB, which the kernel's
+// copy leaves in the processor's cache for the extent (1 MiB measured slower).
+constexpr qsizetype RecordsPerChunk = 91;
 // How often a long read reports its progress: about every 8 MiB.
-constexpr qsizetype ChunksPerProgress = 8;
+constexpr qsizetype ChunksPerProgress = 16;
 // Records whose ranges are folded into each bearing's extent at once.
 constexpr qsizetype RecordsPerGroup = 4;
 constexpr double Infinity = std::numeric_limits<double>::infinity();

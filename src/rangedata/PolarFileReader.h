@@ -19,7 +19,7 @@ public:
 };
 
 // Reads range file `name` into `record` and lists it in `listing`, in one pass with one buffer of
-// about 1 MiB, whatever the file's size.
+// about 512 KiB, whatever the file's size.
 //
 // A name that does not exist, or is not a regular file (a folder, a device, a FIFO), is skipped:
 // `record` becomes a new, all-zero record and `listing` keeps what it lists. Otherwise `listing`

@@ -105,6 +105,11 @@ void TRawListing::clear() {
     FGeneration = ++LastGeneration;
 }
 
+void TRawListing::refresh() const {
+    if (FCache)
+        FCache->Count = 0;
+}
+
 bool TRawListing::load(qsizetype record) const {
     if (record < 0 || record >= FRecordCount || FFile < 0)
         return false;

@@ -34,6 +34,10 @@ public:
     // Lines first .. end-1, each but the last followed by "\n".
     void appendLines(QString &out, qsizetype first, qsizetype end, QChar decimalPoint) const;
 
+    // Forgets the records read last, so that the next lines come from the file as it is now
+    // (a view calls this before it reads a screenful).
+    void refresh() const;
+
     // For the reader. list() closes the file listed so far and lists the open file `fd`, which
     // the listing then owns, with no records yet; setRecordCount() sets how many it lists.
     // clear() closes the file and lists nothing.

@@ -418,6 +418,8 @@ void TestBadInputs::checkStillAnswering(TFormFixture &f) {
 }
 
 void TestBadInputs::fileLargerThanMemory() {
+    if (AddressSanitizerBuild())
+        QSKIP("AddressSanitizer reserves its memory as it goes, beyond any limit set here");
     const TFileRecord last = WithRanges({{90, 123.5}}, 55.0, 3.0);
     const QString huge = FFiles.writeSparse("larger-than-memory.bin", HugeFileRecords, last);
     TFormFixture f({FBefore});

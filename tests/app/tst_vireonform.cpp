@@ -2,11 +2,13 @@
 #include "PolarFileWriter.h"
 #include "PolarImage.h"
 #include "RawDataView.h"
+#include "RawListing.h"
 #include "RegistryVariables.h"
 #include "TestFiles.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -20,6 +22,10 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <qpa/qwindowsysteminterface.h>
+
+#include <cstdio>
+
+#include <unistd.h>
 
 using Records = std::vector<TFileRecord>;
 
@@ -62,6 +68,7 @@ private Q_SLOTS:
     void missingNameBecomesAnEmptyRecord();
     void failurePartWayKeepsTheEarlierPlot();
     void errorBoxTitleAndText();
+    void rawDataListsWhatTheReloadSaw();
     void imageIsTheLargestSquare_data();
     void imageIsTheLargestSquare();
     void unitsSwitchLegendAndReadout();
@@ -377,6 +384,48 @@ void TestVireonForm::failurePartWayKeepsTheEarlierPlot() {
     QCOMPARE(f.text("LabelBlue"), QStringLiteral("Ranges from: 100.0 to 100.0 nm"));
     QVERIFY(!f.child("LabelNote")->isVisible());
     QCOMPARE(f.child<TRawDataView>("MemoRawData")->lineCount(), 0);
+}
+
+void TestVireonForm::rawDataListsWhatTheReloadSaw() {
+    const QString name = FFiles.write("listed.bin", {TTestFiles::uniform(1, 10)});
+    TFormFixture f({name});
+    auto *memo = f.child<TRawDataView>("MemoRawData");
+    auto *blocking = f.child<QComboBox>("ComboBoxBlocking");
+    f.child<QTabWidget>("PageControl1")->setCurrentIndex(0);
+    memo->setFocus();
+    QCOMPARE(memo->lineCount(), BearingCount);
+
+    // Replaced by a rename: the view goes on listing the file the reload read, until the next.
+    const QString other =
+        FFiles.write("other.bin", {TTestFiles::uniform(2, 20), TTestFiles::uniform(3, 30),
+                                   TTestFiles::uniform(4)});
+    QVERIFY(::rename(QFile::encodeName(other).constData(), QFile::encodeName(name).constData()) ==
+            0);
+    QCOMPARE(memo->lineText(359), QString::fromUtf8("359°  1.0  10.0"));
+    blocking->setCurrentIndex(blocking->currentIndex() == 0 ? 1 : 0);
+    QCOMPARE(memo->lineCount(), 3 * BearingCount);
+    QCOMPARE(memo->lineText(360), QString::fromUtf8("000°  3.0  30.0"));
+
+    // Cut short in place: the lines it lost show as missing, on screen and when copied.
+    QVERIFY(::truncate(QFile::encodeName(name).constData(), RecordBytes + RecordBytes / 2) == 0);
+    const QString missing = QStringView(MissingLineText).toString();
+    QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(memo->lineCount(), 3 * BearingCount);
+    QCOMPARE(memo->visibleLines().back(), missing);
+    QVERIFY(!memo->viewport()->grab().isNull()); // paints
+    QTest::keySequence(memo, QKeySequence::SelectAll);
+    QTest::keySequence(memo, QKeySequence::Copy);
+    const QStringList copied = QGuiApplication::clipboard()->text().split(u'\n');
+    QCOMPARE(copied.size(), 3 * BearingCount);
+    QCOMPARE(copied[359], QString::fromUtf8("359°  2.0  20.0"));
+    QCOMPARE(copied[360], missing);
+    QCOMPARE(copied.back(), missing);
+
+    // The next reload lists what the file holds now.
+    blocking->setCurrentIndex(blocking->currentIndex() == 0 ? 1 : 0);
+    QCOMPARE(memo->lineCount(), BearingCount);
+    QCOMPARE(memo->visibleLines().back(), QString::fromUtf8("359°  2.0  20.0"));
+    QCOMPARE(f.text("LabelBlue"), QStringLiteral("Ranges from: 2.0 to 2.0 nm"));
 }
 
 void TestVireonForm::errorBoxTitleAndText() {
