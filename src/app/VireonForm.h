@@ -8,6 +8,7 @@
 // the scale and centre the last drawn plot left in FGeometry.
 
 #include "PlotGeometry.h"
+#include "PlotPicture.h"
 #include "PolarRecord.h"
 #include "RawListing.h"
 
@@ -25,6 +26,7 @@ class QPushButton;
 class QTabWidget;
 class TAnchorLayout;
 class TDropFileTarget;
+class TPlotActions;
 class TPolarImage;
 class TRawDataView;
 class TRegistryFormInfo;
@@ -45,6 +47,8 @@ public:
     const std::vector<TPolarRecord> &PolarRecords() const { return FPolarRecords; }
     const TPlotGeometry &PlotGeometry() const { return FGeometry; }
     QString Units() const { return FUnits; }
+    // What the plot on screen was drawn from, for the picture that is copied, saved and printed.
+    const TPlotScene &ShownPlot() const { return FShownPlot; }
 
     // Event handlers, run through the error handler by the connections.
     void FormShow();
@@ -84,6 +88,7 @@ private:
     QPushButton *ButtonClose = nullptr;
     TDropFileTarget *DropFileTarget = nullptr;
     TAnchorLayout *FLayout = nullptr;
+    TPlotActions *FPlotActions = nullptr;
 
     // State.
     QStringList FArguments;
@@ -93,5 +98,6 @@ private:
     std::unique_ptr<TRegistryFormInfo> FFormInfo;
     QString FUnits = QStringLiteral("nm");
     TPlotGeometry FGeometry;
+    TPlotScene FShownPlot;
     bool FShown = false;
 };

@@ -9,6 +9,21 @@ namespace {
 constexpr int FirstNameTop = 2;
 }
 
+TPlotGeometry PaintPolarPlot(TCanvas &canvas, int width, int height,
+                             std::vector<TPolarRecord> &records, double overallMax,
+                             const TPlotOptions &options) {
+    const TPlotGeometry geometry = FrameGeometry(width, height, overallMax);
+    DrawPlotFrame(canvas, geometry, overallMax);
+    // Later files are drawn over earlier ones, every one over the frame.
+    int nameTop = FirstNameTop;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const QColor colour = options.SlotColours[std::size_t(LegendSlotFor(qsizetype(i)))];
+        PlotPolarRecord(canvas, geometry, records[i], colour, options.BlockingIndex,
+                        options.SmoothingIndex, nameTop);
+    }
+    return geometry;
+}
+
 QImage RenderPolarPlot(int width, int height, std::vector<TPolarRecord> &records, double overallMax,
                        const TPlotOptions &options, TPlotGeometry &geometry) {
     QImage image;
@@ -16,17 +31,9 @@ QImage RenderPolarPlot(int width, int height, std::vector<TPolarRecord> &records
         image = QImage(width, height, QImage::Format_RGB32);
         image.fill(Qt::white);
     }
-    geometry = FrameGeometry(width, height, overallMax);
     {
-        TImageCanvas canvas(image);
-        DrawPlotFrame(canvas, geometry, overallMax);
-        // Later files are drawn over earlier ones, every one over the frame.
-        int nameTop = FirstNameTop;
-        for (std::size_t i = 0; i < records.size(); ++i) {
-            const QColor colour = options.SlotColours[std::size_t(LegendSlotFor(qsizetype(i)))];
-            PlotPolarRecord(canvas, geometry, records[i], colour, options.BlockingIndex,
-                            options.SmoothingIndex, nameTop);
-        }
+        TImageCanvas canvas(image); // the image is complete once the canvas is gone
+        geometry = PaintPolarPlot(canvas, width, height, records, overallMax, options);
     }
     return image;
 }

@@ -1,0 +1,100 @@
+#include "PictureFile.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSvgGenerator>
+
+namespace {
+
+constexpr int SvgDpi = 96; // one SVG user unit per pixel of the picture
+
+QString SaveErrorMessage(const QString &fileName, const QString &reason) {
+    return QStringLiteral("Cannot save \"%1\": %2").arg(QDir::toNativeSeparators(fileName), reason);
+}
+
+void OpenForWriting(QSaveFile &file, const QString &fileName) {
+    if (!file.open(QIODevice::WriteOnly))
+        throw TPictureError(SaveErrorMessage(fileName, file.errorString()));
+}
+
+void Commit(QSaveFile &file, const QString &fileName) {
+    if (!file.commit())
+        throw TPictureError(SaveErrorMessage(fileName, file.errorString()));
+}
+
+void WriteSvg(QIODevice &device, const TPlotScene &scene) {
+    const QSize size = PictureSize(scene);
+    QSvgGenerator generator;
+    generator.setOutputDevice(&device);
+    generator.setSize(size);
+    generator.setViewBox(QRect(QPoint(0, 0), size));
+    generator.setResolution(SvgDpi);
+    generator.setTitle(QStringLiteral("Polar plot"));
+    QPainter painter(&generator);
+    PaintPicture(painter, scene);
+}
+
+} // namespace
+
+std::optional<TPictureFormat> PictureFormatOf(const QString &fileName) {
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    if (suffix == QLatin1StringView("png"))
+        return TPictureFormat::Png;
+    if (suffix == QLatin1StringView("svg"))
+        return TPictureFormat::Svg;
+    return std::nullopt;
+}
+
+QString UnknownPictureFormatMessage(const QString &fileName) {
+    return QStringLiteral("Cannot save \"%1\": the name must end in .png or .svg")
+        .arg(QDir::toNativeSeparators(fileName));
+}
+
+QString SuggestedPictureName(const QString &firstFile, const QString &folder) {
+    if (firstFile.isEmpty())
+        return QDir(folder).filePath(QStringLiteral("polarplot.png"));
+    const QFileInfo info(QDir(folder), firstFile);
+    const QString base =
+        info.completeBaseName().isEmpty() ? QStringLiteral("polarplot") : info.completeBaseName();
+    return info.dir().filePath(base + QStringLiteral(".png"));
+}
+
+void SavePng(const QString &fileName, const QImage &image) {
+    QSaveFile file(fileName);
+    OpenForWriting(file, fileName);
+    if (!image.save(&file, "PNG")) {
+        const QString reason = file.error() != QFileDevice::NoError
+                                   ? file.errorString()
+                                   : QStringLiteral("the image could not be encoded");
+        file.cancelWriting();
+        throw TPictureError(SaveErrorMessage(fileName, reason));
+    }
+    Commit(file, fileName);
+}
+
+void SaveSvg(const QString &fileName, const TPlotScene &scene) {
+    QSaveFile file(fileName);
+    OpenForWriting(file, fileName);
+    WriteSvg(file, scene);
+    Commit(file, fileName);
+}
+
+void SavePicture(const QString &fileName, const QImage &image, const TPlotScene &scene) {
+    const auto format = PictureFormatOf(fileName);
+    if (!format)
+        throw TPictureError(UnknownPictureFormatMessage(fileName));
+    if (*format == TPictureFormat::Svg)
+        SaveSvg(fileName, scene);
+    else
+        SavePng(fileName, image);
+}
+
+QByteArray PictureSvg(const TPlotScene &scene) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    WriteSvg(buffer, scene);
+    return bytes;
+}
