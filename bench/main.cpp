@@ -3,14 +3,15 @@
 // folder and removes them at the end. Runs offscreen, with settings kept in that folder.
 //
 //   vireon_bench [SECTION...]   measures the sections named, or all of them: startup, memory,
-//                               reading, reload (with scrolling), drawing. Takes about a minute
-//                               and 700 MB of disk in the temporary folder.
+//                               reading, reload (with scrolling), drawing, picture. Takes about a
+//                               minute and 700 MB of disk in the temporary folder.
 
 #include "BenchEnvironment.h"
 #include "BenchFiles.h"
 #include "ChildModes.h"
 #include "FormBench.h"
 #include "MemoryBench.h"
+#include "PictureBench.h"
 #include "PlotBench.h"
 #include "ReadBench.h"
 #include "RegistryVariables.h"
@@ -60,6 +61,8 @@ int main(int argc, char *argv[]) {
             MeasureReload(files);
         if (runs("drawing"))
             MeasureDrawing(files);
+        if (runs("picture"))
+            MeasurePicture(files);
     } catch (const std::exception &error) {
         std::fprintf(stderr, "vireon_bench: %s\n", error.what());
         return 1;

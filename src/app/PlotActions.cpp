@@ -42,6 +42,8 @@ TPlotActions::TPlotActions(TFormVireon *form, TPolarImage *plot)
     PrintAction = MakeAction(tr("&Print…"), QKeySequence::Print, &TPlotActions::Print);
     QuitAction = new QAction(tr("&Quit"), this);
     QuitAction->setShortcuts(QKeySequence::Quit);
+    if (QuitAction->shortcuts().isEmpty()) // desktops of the Windows kind name no quit key
+        QuitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     CloseAction = new QAction(tr("C&lose"), this);
     CloseAction->setShortcuts(QKeySequence::Close);
     // Both end the program as the Close button does, placement saved.

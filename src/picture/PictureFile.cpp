@@ -14,12 +14,22 @@ QString SaveErrorMessage(const QString &fileName, const QString &reason) {
     return QStringLiteral("Cannot save \"%1\": %2").arg(QDir::toNativeSeparators(fileName), reason);
 }
 
-void OpenForWriting(QSaveFile &file, const QString &fileName) {
-    if (!file.open(QIODevice::WriteOnly))
+// Writes `bytes` as the whole of `fileName`. A full disk may first take part of a write without an
+// error, and QSaveFile would then commit a short file: every byte is written unbuffered and
+// counted, so the next attempt reports the system's reason.
+void WriteWhole(const QString &fileName, const QByteArray &bytes) {
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw TPictureError(SaveErrorMessage(fileName, file.errorString()));
-}
-
-void Commit(QSaveFile &file, const QString &fileName) {
+    for (qint64 written = 0; written < bytes.size();) {
+        const qint64 count = file.write(bytes.constData() + written, bytes.size() - written);
+        if (count <= 0) {
+            const QString reason = file.errorString();
+            file.cancelWriting();
+            throw TPictureError(SaveErrorMessage(fileName, reason));
+        }
+        written += count;
+    }
     if (!file.commit())
         throw TPictureError(SaveErrorMessage(fileName, file.errorString()));
 }
@@ -62,23 +72,17 @@ QString SuggestedPictureName(const QString &firstFile, const QString &folder) {
 }
 
 void SavePng(const QString &fileName, const QImage &image) {
-    QSaveFile file(fileName);
-    OpenForWriting(file, fileName);
-    if (!image.save(&file, "PNG")) {
-        const QString reason = file.error() != QFileDevice::NoError
-                                   ? file.errorString()
-                                   : QStringLiteral("the image could not be encoded");
-        file.cancelWriting();
-        throw TPictureError(SaveErrorMessage(fileName, reason));
-    }
-    Commit(file, fileName);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        throw TPictureError(
+            SaveErrorMessage(fileName, QStringLiteral("the image could not be encoded")));
+    WriteWhole(fileName, bytes);
 }
 
 void SaveSvg(const QString &fileName, const TPlotScene &scene) {
-    QSaveFile file(fileName);
-    OpenForWriting(file, fileName);
-    WriteSvg(file, scene);
-    Commit(file, fileName);
+    WriteWhole(fileName, PictureSvg(scene));
 }
 
 void SavePicture(const QString &fileName, const QImage &image, const TPlotScene &scene) {
