@@ -5,6 +5,7 @@
 #include "PictureFile.h"
 #include "PlotPicture.h"
 #include "PolarImage.h"
+#include "RawDataView.h"
 #include "VireonForm.h"
 
 #include <QAction>
@@ -58,6 +59,9 @@ TPlotActions::TPlotActions(TFormVireon *form, TPolarImage *plot)
 
     plot->setFocusPolicy(Qt::StrongFocus);
     plot->installEventFilter(this);
+    // A Raw Data view that gets Ctrl+C copies its lines itself.
+    for (TRawDataView *view : form->findChildren<TRawDataView *>())
+        view->installEventFilter(this);
 }
 
 QAction *TPlotActions::MakeAction(const QString &text, QKeySequence::StandardKey key,
@@ -73,6 +77,11 @@ void TPlotActions::Guarded(void (TPlotActions::*handler)()) {
 }
 
 bool TPlotActions::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::ShortcutOverride && qobject_cast<TRawDataView *>(watched) &&
+        static_cast<QKeyEvent *>(event)->matches(QKeySequence::Copy)) {
+        event->accept(); // the key goes to the view, not to Copy plot
+        return true;
+    }
     if (watched == FPlot && event->type() == QEvent::KeyPress &&
         IsMenuKey(*static_cast<QKeyEvent *>(event))) {
         const QPoint centre = FPlot->rect().center();
