@@ -11,7 +11,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QProcess>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -21,6 +24,16 @@ constexpr int RenderWarmUpRuns = 1;
 constexpr int RenderRuns = 10;
 constexpr double CopyTarget = 0.050;   // seconds, "well under"
 constexpr double RenderTarget = 0.200; // seconds
+
+// Processor time of the ended child processes that were waited for, user and system.
+double ChildrenCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto seconds = [](const timeval &t) {
+        return double(t.tv_sec) + double(t.tv_usec) * 1e-6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
 
 TPlotScene SceneOf(const QStringList &names) {
     TPlotScene scene;
@@ -37,7 +50,7 @@ TPlotScene SceneOf(const QStringList &names) {
 }
 
 void Row(const QString &figure, const TTiming &timing, double target) {
-    PrintRow(figure, FormatTiming(timing), QStringLiteral("< %1").arg(FormatSeconds(target)),
+    PrintRow(figure, FormatTimingWithCpu(timing), QStringLiteral("< %1").arg(FormatSeconds(target)),
              VerdictOf(timing.Median < target));
 }
 
@@ -56,11 +69,15 @@ void MeasurePicture(const TBenchFiles &files) {
     const QString svg = QDir(files.folder()).filePath(QStringLiteral("picture.svg"));
 
     QImage picture;
-    Row(QStringLiteral("copy: compose with the legend, put on the clipboard"),
+    // As Copy plot does: the image for this process, its PNG for the others.
+    Row(QStringLiteral("copy: compose with the legend, encode PNG, put on the clipboard"),
         TimeRuns(Runs,
                  [&] {
                      picture = PictureImage(plot, scene);
-                     QGuiApplication::clipboard()->setImage(picture);
+                     auto *data = new QMimeData;
+                     data->setImageData(picture);
+                     data->setData(QStringLiteral("image/png"), EncodePng(picture));
+                     QGuiApplication::clipboard()->setMimeData(data);
                  }),
         CopyTarget);
     Row(QStringLiteral("save as PNG (compose, encode, QSaveFile)"),
@@ -82,19 +99,23 @@ void MeasurePicture(const TBenchFiles &files) {
     for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
         environment.remove(QString::fromLatin1(name));
     std::vector<double> seconds;
+    std::vector<double> cpu; // of the child, user and system
     for (int run = 0; run < RenderWarmUpRuns + RenderRuns; ++run) {
         QProcess process;
         process.setProcessEnvironment(environment);
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        const double childrenBefore = ChildrenCpuSeconds();
         const double start = NowSeconds();
         process.start(QStringLiteral(VIREON_RENDER), arguments);
         if (!process.waitForFinished(60000) || process.exitCode() != 0) {
             PrintRow(QStringLiteral("vireon-render"), QStringLiteral("failed"));
             return;
         }
-        if (run >= RenderWarmUpRuns)
+        if (run >= RenderWarmUpRuns) {
             seconds.push_back(NowSeconds() - start);
+            cpu.push_back(ChildrenCpuSeconds() - childrenBefore);
+        }
     }
     Row(QStringLiteral("vireon-render, 3 samples, process start to written PNG"),
-        Summarise(seconds), RenderTarget);
+        Summarise(seconds, cpu), RenderTarget);
 }

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -115,8 +116,13 @@ void TPlotActions::Open() {
 
 void TPlotActions::CopyPlot() {
     const QImage picture = Picture();
-    if (!picture.isNull())
-        QGuiApplication::clipboard()->setImage(picture);
+    if (picture.isNull())
+        return;
+    // The PNG other programs ask for is encoded once, here, rather than on every request.
+    auto *data = new QMimeData;
+    data->setImageData(picture);
+    data->setData(QStringLiteral("image/png"), EncodePng(picture));
+    QGuiApplication::clipboard()->setMimeData(data);
 }
 
 void TPlotActions::SavePlot(const QString &fileName) const {

@@ -71,11 +71,25 @@ QString SuggestedPictureName(const QString &firstFile, const QString &folder) {
     return info.dir().filePath(base + QStringLiteral(".png"));
 }
 
-void SavePng(const QString &fileName, const QImage &image) {
+QByteArray EncodePng(const QImage &image) {
+    // The picture is drawn without antialiasing, so it has few colours: with their exact palette
+    // the file is smaller and three times quicker to encode. Anything the palette would change is
+    // written as it is.
+    QImage encoded =
+        image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
+    if (encoded.convertToFormat(image.format()) != image)
+        encoded = image;
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG"))
+    if (!encoded.save(&buffer, "PNG"))
+        return {};
+    return bytes;
+}
+
+void SavePng(const QString &fileName, const QImage &image) {
+    const QByteArray bytes = EncodePng(image);
+    if (bytes.isEmpty())
         throw TPictureError(
             SaveErrorMessage(fileName, QStringLiteral("the image could not be encoded")));
     WriteWhole(fileName, bytes);

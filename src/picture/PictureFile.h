@@ -33,5 +33,8 @@ void SavePicture(const QString &fileName, const QImage &image, const TPlotScene 
 void SavePng(const QString &fileName, const QImage &image);
 void SaveSvg(const QString &fileName, const TPlotScene &scene);
 
+// The PNG file of `image`, exactly its pixels; empty if it cannot be encoded.
+QByteArray EncodePng(const QImage &image);
+
 // The SVG document of the picture.
 QByteArray PictureSvg(const TPlotScene &scene);
