@@ -70,6 +70,8 @@ private Q_SLOTS:
     void suggestedName_data();
     void suggestedName();
     void savesPngAndSvg();
+    void pngKeepsEveryPixel_data();
+    void pngKeepsEveryPixel();
     void failedWriteLeavesTheOldFileWhole_data();
     void failedWriteLeavesTheOldFileWhole();
     void unwritablePlaceNamesTheReason();
@@ -127,6 +129,27 @@ void TestPictureFile::savesPngAndSvg() {
     QVERIFY_THROWS_EXCEPTION(TPictureError,
                              SavePicture(FDir.filePath(QStringLiteral("plot.gif")), image, scene));
     QVERIFY(!QFile::exists(FDir.filePath(QStringLiteral("plot.gif"))));
+}
+
+void TestPictureFile::pngKeepsEveryPixel_data() {
+    // The plot's few colours go through a palette; a picture of more colours than a palette
+    // holds must come out unchanged as well.
+    QTest::addColumn<QImage>("image");
+    QTest::newRow("the plot") << RenderPictureImage(SmallScene());
+    QImage gradient(300, 200, QImage::Format_RGB32);
+    for (int y = 0; y < gradient.height(); ++y)
+        for (int x = 0; x < gradient.width(); ++x)
+            gradient.setPixel(x, y, qRgb(x % 256, y, (x * y) % 256));
+    QTest::newRow("thousands of colours") << gradient;
+    QImage nearly = RenderPictureImage(SmallScene());
+    nearly.setPixel(5, 5, qRgb(1, 2, 3)); // one colour the plot does not have
+    QTest::newRow("the plot and one more colour") << nearly;
+}
+
+void TestPictureFile::pngKeepsEveryPixel() {
+    QFETCH(QImage, image);
+    const QImage decoded = QImage::fromData(EncodePng(image), "PNG");
+    QCOMPARE(decoded.convertToFormat(QImage::Format_RGB32), image);
 }
 
 void TestPictureFile::failedWriteLeavesTheOldFileWhole_data() {
