@@ -19,8 +19,12 @@ poll "$WAIT_PICTURE" plot_shown || fail "the plot of the two samples did not app
 xdotool windowfocus --sync "$win"
 sleep 0.5
 
-xdotool key ctrl+c
-offered() { xclip -selection clipboard -t TARGETS -o 2>/dev/null | grep -qx 'image/png'; }
+# (Pressed again until it is offered: the window may take the focus a moment after the request.)
+offered() {
+    xdotool key ctrl+c
+    sleep 0.5
+    xclip -selection clipboard -t TARGETS -o 2>/dev/null | grep -qx 'image/png'
+}
 poll 10 offered || fail "the clipboard offers no image/png: $(xclip -selection clipboard -t TARGETS -o 2>&1 | tr '\n' ' ')"
 clip=$E2E_ARTIFACTS/clipboard.png
 xclip -selection clipboard -t image/png -o >"$clip" || fail "xclip could not read image/png"
@@ -39,14 +43,19 @@ pixels "$clip" 0 "$PLOT_H" "$clip_w" $((clip_h - PLOT_H)) white >"$E2E_ARTIFACTS
 # The plot takes the focus with a click; each key opens one menu over it, Escape closes it.
 click $((PLOT_X + PLOT_W / 2 + 30)) $((PLOT_Y + PLOT_H / 2 + 30))
 pointer_to $((WIN_X + WIN_W + 50)) $((WIN_Y + 20))
-sleep 0.5
-shot before-menu
+area="${WIN_W}x${WIN_H}+${WIN_X}+${WIN_Y}"
+poll "$WAIT_PICTURE" settled before-menu "$area" || fail "the window did not settle after the click"
+window_crop() {
+    shot "$1-screen"
+    convert "$SHOT" -crop "$area" +repage "$E2E_ARTIFACTS/$1.png"
+    SHOT=$E2E_ARTIFACTS/$1.png
+}
 for key in Menu shift+F10; do
     xdotool key "$key"
-    menu_open() { shot "menu-$key" && changed "$E2E_ARTIFACTS/before-menu.png" "$SHOT"; }
+    menu_open() { window_crop "menu-$key" && changed "$E2E_ARTIFACTS/before-menu.png" "$SHOT"; }
     poll 10 menu_open || { problem "$key opened no menu"; continue; }
     xdotool key Escape
-    closed() { shot "closed-$key" && ! changed "$E2E_ARTIFACTS/before-menu.png" "$SHOT"; }
-    poll 10 closed || problem "after $key and Escape the screen is not as before (a second menu?)"
+    closed() { window_crop "closed-$key" && ! changed "$E2E_ARTIFACTS/before-menu.png" "$SHOT"; }
+    poll 10 closed || problem "after $key and Escape the window is not as before (a second menu?)"
 done
 e2e_end
