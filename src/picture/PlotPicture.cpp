@@ -20,6 +20,8 @@ constexpr int CaptionSpacing = 2;
 constexpr int ColumnGap = 8;
 constexpr int SlotsPerColumn = LegendSlotCount / 2;
 constexpr double BitmapDpi = 96.0;
+constexpr double PointsPerInch = 72.0;
+constexpr double FallbackPointSize = 9.0; // for a font given in neither points nor pixels
 
 void DrawLegendBand(QPainter &painter, const TLegendBand &band, int top, const QFont &font) {
     if (band.Lines.empty())
@@ -46,8 +48,8 @@ QFont BitmapFont() {
 QFont PictureFont() {
     QFont font = QGuiApplication::font();
     if (font.pixelSize() <= 0) {
-        const double points = font.pointSizeF() > 0 ? font.pointSizeF() : 9.0;
-        font.setPixelSize(int(std::lround(points * BitmapDpi / 72.0)));
+        const double points = font.pointSizeF() > 0 ? font.pointSizeF() : FallbackPointSize;
+        font.setPixelSize(int(std::lround(points * BitmapDpi / PointsPerInch)));
     }
     return font;
 }
