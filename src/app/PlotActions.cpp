@@ -2,6 +2,7 @@
 
 #include "ErrorHandler.h"
 #include "FileList.h"
+#include "FocusRing.h"
 #include "PictureFile.h"
 #include "PlotPicture.h"
 #include "PolarImage.h"
@@ -60,6 +61,7 @@ TPlotActions::TPlotActions(TFormVireon *form, TPolarImage *plot)
 
     plot->setFocusPolicy(Qt::StrongFocus);
     plot->installEventFilter(this);
+    new TFocusRing(plot);
     // A Raw Data view that gets Ctrl+C copies its lines itself.
     for (TRawDataView *view : form->findChildren<TRawDataView *>())
         view->installEventFilter(this);

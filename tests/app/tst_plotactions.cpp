@@ -2,6 +2,7 @@
 // renderer makes the same one, and every action is reached by its standard shortcut and from the
 // plot's context menu by keyboard.
 
+#include "FocusRing.h"
 #include "FormFixture.h"
 #include "Legend.h"
 #include "PictureFile.h"
@@ -63,6 +64,12 @@ void TypeAndAccept(QFileDialog *dialog, const QString &text) {
     QVERIFY(edit);
     edit->setText(text);
     static_cast<QDialog *>(dialog)->accept(); // as the Open or Save button does
+}
+
+// What the window shows where `widget` is, with whatever lies over it.
+QImage OnScreen(const QWidget *widget) {
+    const QRect area(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+    return widget->window()->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 } // namespace
@@ -281,8 +288,19 @@ void TestPlotActions::plotTakesFocusAfterTheTabControl() {
     pages->setFocus(Qt::TabFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), f.child("ImagePolarPlot"));
+    // The plot draws no focus itself: the style's focus frame lies over it while it has the focus.
+    auto *ring = f.Form->findChild<TFocusRing *>();
+    QVERIFY(ring && ring->isVisible());
+    QCOMPARE(ring->geometry(), f.child("ImagePolarPlot")->geometry());
+    QVERIFY(ring->testAttribute(Qt::WA_TransparentForMouseEvents));
+    auto *plot = f.child<TPolarImage>("ImagePolarPlot");
+    const QImage framed = OnScreen(plot);
+    QVERIFY(framed != plot->picture()); // the frame is drawn over the plot's edge
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), f.child("ComboBoxSmoothed"));
+    QVERIFY(!ring->isVisible());
+    const QImage plain = OnScreen(plot);
+    QCOMPARE(plain, plot->picture()); // and gone with the focus
     // On the Raw Data page the hidden plot is passed over.
     pages->setCurrentIndex(0);
     pages->setFocus(Qt::TabFocusReason);
