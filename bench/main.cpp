@@ -3,9 +3,9 @@
 // folder and removes them at the end. Runs offscreen, with settings kept in that folder.
 //
 //   vireon_bench [SECTION...]   measures the sections named, or all of them: startup, memory,
-//                               reading, reload (with scrolling), drawing, follow. Takes
-//                               a little over a minute and 700 MB of disk in the temporary
-//                               folder.
+//                               reading, reload (with scrolling), drawing, follow, picture.
+//                               Takes a little over a minute and 700 MB of disk in the
+//                               temporary folder.
 
 #include "BenchEnvironment.h"
 #include "BenchFiles.h"
@@ -13,6 +13,7 @@
 #include "FollowBench.h"
 #include "FormBench.h"
 #include "MemoryBench.h"
+#include "PictureBench.h"
 #include "PlotBench.h"
 #include "ReadBench.h"
 #include "RegistryVariables.h"
@@ -64,6 +65,8 @@ int main(int argc, char *argv[]) {
             MeasureDrawing(files);
         if (runs("follow"))
             MeasureFollow(files);
+        if (runs("picture"))
+            MeasurePicture(files);
     } catch (const std::exception &error) {
         std::fprintf(stderr, "vireon_bench: %s\n", error.what());
         return 1;

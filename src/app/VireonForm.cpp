@@ -8,6 +8,7 @@
 #include "FollowReload.h"
 #include "Legend.h"
 #include "MouseReadout.h"
+#include "PlotActions.h"
 #include "PolarFileReader.h"
 #include "PolarImage.h"
 #include "PolarPlot.h"
@@ -58,6 +59,11 @@ TFormVireon::TFormVireon(const QStringList &arguments, QWidget *parent)
 
     TabSheetPolarPlot->installEventFilter(this);
     ConnectEvents();
+
+    // The plot takes focus after the tab control, so its context menu opens by keyboard too.
+    FPlotActions = new TPlotActions(this, ImagePolarPlot);
+    setTabOrder(PageControl1, ImagePolarPlot);
+    setTabOrder(ImagePolarPlot, ComboBoxSmoothed);
 }
 
 TFormVireon::~TFormVireon() {
@@ -288,6 +294,7 @@ void TFormVireon::DrawPolarPlot(double overallMax) {
                         overallMax, options, geometry, ImagePolarPlot->devicePixelRatioF());
     ImagePolarPlot->setPicture(std::move(picture));
     FGeometry = geometry;
+    FShownPlot = {FPolarRecords, overallMax, options, FUnits, ImagePolarPlot->size()};
 
     ResetLegend();
     for (size_t i = 0; i < FPolarRecords.size(); ++i) {

@@ -8,6 +8,7 @@
 // the scale and centre the last drawn plot left in FGeometry.
 
 #include "PlotGeometry.h"
+#include "PlotPicture.h"
 #include "PolarRecord.h"
 #include "RawListing.h"
 #include "ReloadGate.h"
@@ -29,6 +30,7 @@ class QTabWidget;
 class TAnchorLayout;
 class TDropFileTarget;
 class TFollowReload;
+class TPlotActions;
 class TPolarImage;
 class TRawDataView;
 class TRegistryFormInfo;
@@ -49,6 +51,8 @@ public:
     const std::vector<TPolarRecord> &PolarRecords() const { return FPolarRecords; }
     const TPlotGeometry &PlotGeometry() const { return FGeometry; }
     QString Units() const { return FUnits; }
+    // What the plot on screen was drawn from, for the picture that is copied, saved and printed.
+    const TPlotScene &ShownPlot() const { return FShownPlot; }
 
     // The first showing applies the saved position first, before the window exists on screen.
     void setVisible(bool visible) override;
@@ -96,6 +100,7 @@ private:
     TDropFileTarget *DropFileTarget = nullptr;
     TAnchorLayout *FLayout = nullptr;
     TFollowReload *FFollowReload = nullptr; // reloads when a listed file changes on disk
+    TPlotActions *FPlotActions = nullptr;
 
     // State.
     QStringList FArguments;
@@ -106,6 +111,7 @@ private:
     std::unique_ptr<TRegistryFormInfo> FFormInfo;
     QString FUnits = QStringLiteral("nm");
     TPlotGeometry FGeometry;
+    TPlotScene FShownPlot;
     bool FShown = false;
     TReloadGate FReloadGate;
 };

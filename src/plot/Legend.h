@@ -2,8 +2,16 @@
 
 #include "PolarPlot.h"
 
+#include <QColor>
 #include <QLatin1StringView>
 #include <QString>
+
+#include <array>
+
+// The legend labels' font colours as designed, by slot: the colours of the files' outlines.
+inline const std::array<QColor, LegendSlotCount> LegendColours = {
+    QColor(0, 0, 255),   QColor(255, 0, 0),   QColor(0, 128, 0),   QColor(0, 0, 0),
+    QColor(128, 128, 0), QColor(255, 99, 23), QColor(128, 0, 128), QColor(128, 128, 128)};
 
 // What an unused legend label shows, and its hint.
 inline constexpr QLatin1StringView LegendNoFileCaption(" (no file) ");

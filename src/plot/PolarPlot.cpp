@@ -9,6 +9,25 @@ namespace {
 constexpr int FirstNameTop = 2;
 }
 
+TPlotGeometry PaintPolarPlot(TCanvas &canvas, int width, int height,
+                             std::vector<TPolarRecord> &records, double overallMax,
+                             const TPlotOptions &options) {
+    const TPlotGeometry geometry = FrameGeometry(width, height, overallMax);
+    // The point rule in logical pixels, scaled to the canvas's.
+    const qreal ratio = canvas.PixelRatio();
+    const TPlotGeometry drawn{geometry.ScaleX * ratio, geometry.ScaleY * ratio,
+                              geometry.CentreX * ratio, geometry.CentreY * ratio};
+    DrawPlotFrame(canvas, drawn, overallMax);
+    // Later files are drawn over earlier ones, every one over the frame.
+    int nameTop = CanvasPixels(canvas, FirstNameTop);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const QColor colour = options.SlotColours[std::size_t(LegendSlotFor(qsizetype(i)))];
+        PlotPolarRecord(canvas, drawn, records[i], colour, options.BlockingIndex,
+                        options.SmoothingIndex, nameTop);
+    }
+    return geometry;
+}
+
 QImage RenderPolarPlot(int width, int height, std::vector<TPolarRecord> &records, double overallMax,
                        const TPlotOptions &options, TPlotGeometry &geometry,
                        qreal devicePixelRatio) {
@@ -18,20 +37,10 @@ QImage RenderPolarPlot(int width, int height, std::vector<TPolarRecord> &records
         image = QImage(qCeil(width * ratio), qCeil(height * ratio), QImage::Format_RGB32);
         image.fill(Qt::white);
     }
-    geometry = FrameGeometry(width, height, overallMax);
-    // The point rule in logical pixels, scaled to the image's.
-    const TPlotGeometry drawn{geometry.ScaleX * ratio, geometry.ScaleY * ratio,
-                              geometry.CentreX * ratio, geometry.CentreY * ratio};
     {
+        // The image is complete once the canvas is gone.
         TImageCanvas canvas(image, ratio, options.NameFont);
-        DrawPlotFrame(canvas, drawn, overallMax);
-        // Later files are drawn over earlier ones, every one over the frame.
-        int nameTop = CanvasPixels(canvas, FirstNameTop);
-        for (std::size_t i = 0; i < records.size(); ++i) {
-            const QColor colour = options.SlotColours[std::size_t(LegendSlotFor(qsizetype(i)))];
-            PlotPolarRecord(canvas, drawn, records[i], colour, options.BlockingIndex,
-                            options.SmoothingIndex, nameTop);
-        }
+        geometry = PaintPolarPlot(canvas, width, height, records, overallMax, options);
     }
     image.setDevicePixelRatio(ratio);
     return image;

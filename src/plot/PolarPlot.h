@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Canvas.h"
 #include "PlotGeometry.h"
 #include "PolarRecord.h"
 
@@ -19,6 +20,15 @@ struct TPlotOptions {
     int SmoothingIndex = 0;                          // selected item of the smoothing list
     QFont NameFont; // for the file names; the toolkit's default unless set
 };
+
+// Draws the plot of a width × height area on `canvas`, whose background is already white: frame
+// (rings, spokes, centre cross) scaled so that `overallMax` reaches 45 per cent of the width from
+// the centre, then every record's outline and name in its slot colour (blue from the ninth on).
+// Writes each record's Plotted ranges and returns the scale and centre. One drawing for the
+// screen's bitmap, files, the printer and the renderer.
+TPlotGeometry PaintPolarPlot(TCanvas &canvas, int width, int height,
+                             std::vector<TPolarRecord> &records, double overallMax,
+                             const TPlotOptions &options);
 
 // Draws a fresh plot of `records` into a new white image of width × height pixels: frame (rings,
 // spokes, centre cross) scaled so that `overallMax` reaches 45 per cent of the width from the

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QWidget>
+
+// The style's focus frame over a widget that draws no focus of its own (the plot's image), shown
+// while that widget has the keyboard focus. It lies over the widget's edge and lets the mouse
+// through, so the widget's own pixels and events are as before.
+class TFocusRing : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TFocusRing(QWidget *target);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void Follow();
+
+    QWidget *FTarget;
+};

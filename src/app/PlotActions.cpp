@@ -1,0 +1,166 @@
+#include "PlotActions.h"
+
+#include "ErrorHandler.h"
+#include "FileList.h"
+#include "FocusRing.h"
+#include "PictureFile.h"
+#include "PlotPicture.h"
+#include "PolarImage.h"
+#include "RawDataView.h"
+#include "VireonForm.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+namespace {
+
+const QString PictureFilters = QStringLiteral("PNG image (*.png);;SVG image (*.svg)");
+const QString RangeFileFilters = QStringLiteral("Range files (*.bin);;All files (*)");
+
+// The keyboard's context-menu keys that no platform turns into a context-menu event itself.
+bool IsMenuKey(const QKeyEvent &key) {
+    return (key.key() == Qt::Key_F10 && key.modifiers() == Qt::ShiftModifier) ||
+           (key.key() == Qt::Key_Menu && key.modifiers() == Qt::NoModifier);
+}
+
+} // namespace
+
+TPlotActions::TPlotActions(TFormVireon *form, TPolarImage *plot)
+    : QObject(form)
+    , FForm(form)
+    , FPlot(plot) {
+    OpenAction = MakeAction(tr("&Open…"), QKeySequence::Open, &TPlotActions::Open);
+    CopyAction = MakeAction(tr("&Copy plot"), QKeySequence::Copy, &TPlotActions::CopyPlot);
+    SaveAction = MakeAction(tr("&Save plot as…"), QKeySequence::Save, &TPlotActions::SavePlotAs);
+    PrintAction = MakeAction(tr("&Print…"), QKeySequence::Print, &TPlotActions::Print);
+    QuitAction = new QAction(tr("&Quit"), this);
+    QuitAction->setShortcuts(QKeySequence::Quit);
+    if (QuitAction->shortcuts().isEmpty()) // desktops of the Windows kind name no quit key
+        QuitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    CloseAction = new QAction(tr("C&lose"), this);
+    CloseAction->setShortcuts(QKeySequence::Close);
+    // Both end the program as the Close button does, placement saved.
+    connect(QuitAction, &QAction::triggered, form, &QWidget::close);
+    connect(CloseAction, &QAction::triggered, form, &QWidget::close);
+
+    // Window-wide shortcuts. Copy plot belongs to the plot alone: its shortcut is live only while
+    // the plot is visible, so on the Raw Data page Ctrl+C still copies the selected lines.
+    form->addActions({OpenAction, SaveAction, PrintAction, QuitAction, CloseAction});
+    plot->setContextMenuPolicy(Qt::ActionsContextMenu);
+    plot->addActions({CopyAction, SaveAction, PrintAction, OpenAction});
+
+    plot->setFocusPolicy(Qt::StrongFocus);
+    plot->installEventFilter(this);
+    new TFocusRing(plot);
+    // A Raw Data view that gets Ctrl+C copies its lines itself.
+    for (TRawDataView *view : form->findChildren<TRawDataView *>())
+        view->installEventFilter(this);
+}
+
+QAction *TPlotActions::MakeAction(const QString &text, QKeySequence::StandardKey key,
+                                  void (TPlotActions::*handler)()) {
+    auto *action = new QAction(text, this);
+    action->setShortcuts(key);
+    connect(action, &QAction::triggered, this, [this, handler] { Guarded(handler); });
+    return action;
+}
+
+void TPlotActions::Guarded(void (TPlotActions::*handler)()) {
+    RunHandler(FForm, [this, handler] { (this->*handler)(); });
+}
+
+bool TPlotActions::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::ShortcutOverride && qobject_cast<TRawDataView *>(watched) &&
+        static_cast<QKeyEvent *>(event)->matches(QKeySequence::Copy)) {
+        event->accept(); // the key goes to the view, not to Copy plot
+        return true;
+    }
+    if (watched == FPlot && event->type() == QEvent::KeyPress &&
+        IsMenuKey(*static_cast<QKeyEvent *>(event))) {
+        const QPoint centre = FPlot->rect().center();
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, centre, FPlot->mapToGlobal(centre));
+        QCoreApplication::sendEvent(FPlot, &menu);
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+QImage TPlotActions::Picture() const {
+    return PictureImage(FPlot->picture(), FForm->ShownPlot());
+}
+
+QString TPlotActions::OpenFolder() const {
+    const QStringList files = SplitFileList(FForm->FileListText());
+    if (!files.isEmpty() && !files.first().isEmpty()) {
+        const QDir folder = QFileInfo(files.first()).absoluteDir();
+        if (folder.exists())
+            return folder.path();
+    }
+    return QDir::currentPath();
+}
+
+void TPlotActions::Open() {
+    const QStringList files = QFileDialog::getOpenFileNames(FForm, tr("Open range files"),
+                                                            OpenFolder(), RangeFileFilters);
+    // Exactly as a drop: the chosen set replaces the current one; none chosen changes nothing.
+    FForm->DropFileTargetDrop(files);
+}
+
+void TPlotActions::CopyPlot() {
+    const QImage picture = Picture();
+    if (picture.isNull())
+        return;
+    // The PNG other programs ask for is encoded once, here, rather than on every request.
+    auto *data = new QMimeData;
+    data->setImageData(picture);
+    data->setData(QStringLiteral("image/png"), EncodePng(picture));
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+void TPlotActions::SavePlot(const QString &fileName) const {
+    SavePicture(fileName, Picture(), FForm->ShownPlot());
+}
+
+void TPlotActions::SavePlotAs() {
+    if (FPlot->picture().isNull())
+        return;
+    const QStringList files = SplitFileList(FForm->FileListText());
+    const QString suggested =
+        SuggestedPictureName(files.isEmpty() ? QString() : files.first(), QDir::currentPath());
+    QString filter;
+    QString name =
+        QFileDialog::getSaveFileName(FForm, tr("Save plot as"), suggested, PictureFilters, &filter);
+    if (name.isEmpty())
+        return;
+    // A name without a suffix takes the chosen type's.
+    if (QFileInfo(name).suffix().isEmpty())
+        name += filter.contains(QLatin1StringView("*.svg")) ? QStringLiteral(".svg")
+                                                            : QStringLiteral(".png");
+    SavePlot(name);
+}
+
+void TPlotActions::PrintPlot(QPrinter &printer) const {
+    QPainter painter(&printer);
+    const QRectF page(QPointF(0, 0), printer.pageRect(QPrinter::DevicePixel).size());
+    PaintPictureFitted(painter, page, FForm->ShownPlot());
+}
+
+void TPlotActions::Print() {
+    if (FPlot->picture().isNull())
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewDialog preview(&printer, FForm);
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            [this](QPrinter *target) { PrintPlot(*target); });
+    preview.exec();
+}

@@ -1,0 +1,118 @@
+#include "PictureFile.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSvgGenerator>
+
+namespace {
+
+constexpr int SvgDpi = 96; // one SVG user unit per pixel of the picture
+
+QString SaveErrorMessage(const QString &fileName, const QString &reason) {
+    return QStringLiteral("Cannot save \"%1\": %2").arg(QDir::toNativeSeparators(fileName), reason);
+}
+
+// Writes `bytes` as the whole of `fileName`. A full disk may first take part of a write without an
+// error, and QSaveFile would then commit a short file: every byte is written unbuffered and
+// counted, so the next attempt reports the system's reason.
+void WriteWhole(const QString &fileName, const QByteArray &bytes) {
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        throw TPictureError(SaveErrorMessage(fileName, file.errorString()));
+    for (qint64 written = 0; written < bytes.size();) {
+        const qint64 count = file.write(bytes.constData() + written, bytes.size() - written);
+        if (count <= 0) {
+            const QString reason = file.errorString();
+            file.cancelWriting();
+            throw TPictureError(SaveErrorMessage(fileName, reason));
+        }
+        written += count;
+    }
+    if (!file.commit())
+        throw TPictureError(SaveErrorMessage(fileName, file.errorString()));
+}
+
+void WriteSvg(QIODevice &device, const TPlotScene &scene) {
+    const QSize size = PictureSize(scene);
+    QSvgGenerator generator;
+    generator.setOutputDevice(&device);
+    generator.setSize(size);
+    generator.setViewBox(QRect(QPoint(0, 0), size));
+    generator.setResolution(SvgDpi);
+    generator.setTitle(QStringLiteral("Polar plot"));
+    QPainter painter(&generator);
+    PaintPicture(painter, scene);
+}
+
+} // namespace
+
+std::optional<TPictureFormat> PictureFormatOf(const QString &fileName) {
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    if (suffix == QLatin1StringView("png"))
+        return TPictureFormat::Png;
+    if (suffix == QLatin1StringView("svg"))
+        return TPictureFormat::Svg;
+    return std::nullopt;
+}
+
+QString UnknownPictureFormatMessage(const QString &fileName) {
+    return QStringLiteral("Cannot save \"%1\": the name must end in .png or .svg")
+        .arg(QDir::toNativeSeparators(fileName));
+}
+
+QString SuggestedPictureName(const QString &firstFile, const QString &folder) {
+    if (firstFile.isEmpty())
+        return QDir(folder).filePath(QStringLiteral("polarplot.png"));
+    const QFileInfo info(QDir(folder), firstFile);
+    const QString base =
+        info.completeBaseName().isEmpty() ? QStringLiteral("polarplot") : info.completeBaseName();
+    return info.dir().filePath(base + QStringLiteral(".png"));
+}
+
+QByteArray EncodePng(const QImage &image) {
+    // The picture is drawn without antialiasing, so it has few colours: with their exact palette
+    // the file is smaller and three times quicker to encode. Anything the palette would change is
+    // written as it is.
+    QImage encoded =
+        image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
+    if (encoded.convertToFormat(image.format()) != image)
+        encoded = image;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!encoded.save(&buffer, "PNG"))
+        return {};
+    return bytes;
+}
+
+void SavePng(const QString &fileName, const QImage &image) {
+    const QByteArray bytes = EncodePng(image);
+    if (bytes.isEmpty())
+        throw TPictureError(
+            SaveErrorMessage(fileName, QStringLiteral("the image could not be encoded")));
+    WriteWhole(fileName, bytes);
+}
+
+void SaveSvg(const QString &fileName, const TPlotScene &scene) {
+    WriteWhole(fileName, PictureSvg(scene));
+}
+
+void SavePicture(const QString &fileName, const QImage &image, const TPlotScene &scene) {
+    const auto format = PictureFormatOf(fileName);
+    if (!format)
+        throw TPictureError(UnknownPictureFormatMessage(fileName));
+    if (*format == TPictureFormat::Svg)
+        SaveSvg(fileName, scene);
+    else
+        SavePng(fileName, image);
+}
+
+QByteArray PictureSvg(const TPlotScene &scene) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    WriteSvg(buffer, scene);
+    return bytes;
+}

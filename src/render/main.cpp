@@ -1,0 +1,17 @@
+// vireon-render: the program's picture of range files, written to a file without a window.
+
+#include "RenderCommand.h"
+#include "Version.h"
+
+#include <QGuiApplication>
+
+int main(int argc, char *argv[]) {
+    // The renderer never shows a window: unless a platform is chosen, it needs no display, so
+    // it runs the same from cron, over ssh and on a desktop, and starts faster.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("vireon-render"));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(vireon::FileVersion));
+    return RunRenderCommand(QCoreApplication::arguments());
+}

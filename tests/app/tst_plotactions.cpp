@@ -1,0 +1,343 @@
+// The window's actions: the picture copied and saved is the one on the Polar Plot page, the
+// renderer makes the same one, and every action is reached by its standard shortcut and from the
+// plot's context menu by keyboard.
+
+#include "FocusRing.h"
+#include "FormFixture.h"
+#include "Legend.h"
+#include "PictureFile.h"
+#include "PlotActions.h"
+#include "PolarImage.h"
+#include "RawDataView.h"
+#include "RegistryVariables.h"
+#include "TestFiles.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPrinter>
+#include <QProcess>
+#include <QSettings>
+#include <QTabWidget>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+// Range files with lobes, so that blocking and smoothing change the outlines.
+TFileRecord Lobed(double base, double lobe, int lobes) {
+    TFileRecord record;
+    for (int b = 0; b < BearingCount; ++b)
+        record.Ranges[std::size_t(b)] = base + lobe * std::sin(lobes * b * 0.017453292519943295);
+    return record;
+}
+
+// Runs `action`, answering the first file dialog it opens with `answer` (which accepts or
+// rejects it); returns whether a dialog came up.
+bool WithFileDialog(const std::function<void()> &action,
+                    const std::function<void(QFileDialog *)> &answer) {
+    bool seen = false;
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        watch.stop();
+        seen = true;
+        answer(dialog);
+    });
+    watch.start();
+    action();
+    return seen;
+}
+
+// Types `text` into the dialog's file name box and accepts it.
+void TypeAndAccept(QFileDialog *dialog, const QString &text) {
+    auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    QVERIFY(edit);
+    edit->setText(text);
+    static_cast<QDialog *>(dialog)->accept(); // as the Open or Save button does
+}
+
+// What the window shows where `widget` is, with whatever lies over it.
+QImage OnScreen(const QWidget *widget) {
+    const QRect area(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+    return widget->window()->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+class TestPlotActions : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void savedAndRenderedPicturesAreTheWindows_data();
+    void savedAndRenderedPicturesAreTheWindows();
+    void copyDependsOnThePage();
+    void saveAsSuggestsAndReportsFailure();
+    void openReplacesTheSetOrLeavesIt_data();
+    void openReplacesTheSetOrLeavesIt();
+    void contextMenuByKeyboard_data();
+    void contextMenuByKeyboard();
+    void plotTakesFocusAfterTheTabControl();
+    void closeShortcuts_data();
+    void closeShortcuts();
+    void printDrawsThePicture();
+
+private:
+    TPlotActions *ActionsOf(TFormFixture &f) const { return f.Form->findChild<TPlotActions *>(); }
+    void Activate(TFormFixture &f) const {
+        f.Form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.Form.get()));
+    }
+
+    QTemporaryDir FSettings;
+    TTestFiles FFiles;
+    QString FA, FB, FC;
+};
+
+void TestPlotActions::initTestCase() {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, FSettings.path());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, FSettings.path());
+    InitRegistryVariables(QStringLiteral("tst_plotactions"));
+    FA = FFiles.write(QStringLiteral("a.bin"), {Lobed(150, 60, 3)});
+    FB = FFiles.write(QStringLiteral("b.bin"), {Lobed(90, 20, 5), Lobed(120, 40, 2)});
+    FC = FFiles.write(QStringLiteral("c.bin"), {Lobed(210, 15, 7)});
+}
+
+void TestPlotActions::savedAndRenderedPicturesAreTheWindows_data() {
+    QTest::addColumn<int>("blocking");
+    QTest::addColumn<int>("smoothing");
+    QTest::addColumn<bool>("nm");
+    QTest::addColumn<QStringList>("options"); // the same choices for vireon-render
+    QTest::newRow("as the window starts") << 1 << 0 << true << QStringList{};
+    QTest::newRow("unblocked, smoothed more, km")
+        << 0 << 2 << false
+        << QStringList{"--blocking", "1", "--smoothing", "more", "--units", "km"};
+    QTest::newRow("10 degree blocks, smoothed")
+        << 3 << 1 << true << QStringList{"--blocking", "10", "--smoothing", "smoothed"};
+}
+
+void TestPlotActions::savedAndRenderedPicturesAreTheWindows() {
+    QFETCH(int, blocking);
+    QFETCH(int, smoothing);
+    QFETCH(bool, nm);
+    QFETCH(QStringList, options);
+    const QStringList files{FA, FB, FC};
+    TFormFixture f(files);
+    f.child<QComboBox>("ComboBoxBlocking")->setCurrentIndex(blocking);
+    f.child<QComboBox>("ComboBoxSmoothed")->setCurrentIndex(smoothing);
+    f.child<QCheckBox>("CheckBoxUnits")->setChecked(nm);
+    TPlotActions *actions = ActionsOf(f);
+    auto *plot = f.child<TPolarImage>("ImagePolarPlot");
+
+    // The picture is the plot as shown, pixel for pixel, with three captions below it.
+    const QImage picture = actions->Picture();
+    QCOMPARE(picture.copy(plot->picture().rect()), plot->picture());
+    QVERIFY(picture.height() > plot->height());
+    QVERIFY(picture.copy(0, plot->height(), picture.width(), picture.height() - plot->height()) !=
+            QImage(picture.width(), picture.height() - plot->height(), QImage::Format_RGB32));
+
+    QTemporaryDir dir;
+    const QString saved = dir.filePath(QStringLiteral("window.png"));
+    actions->SavePlot(saved);
+    QCOMPARE(QImage(saved).convertToFormat(QImage::Format_RGB32), picture);
+
+    // The renderer, offscreen, given the window's files and choices and the plot's size.
+    const QString rendered = dir.filePath(QStringLiteral("rendered.png"));
+    QProcess render;
+    render.start(QStringLiteral(VIREON_RENDER),
+                 QStringList{"-o", rendered, "--size", QString::number(plot->width())} + options +
+                     files);
+    QVERIFY(render.waitForFinished(60000));
+    QCOMPARE(render.exitCode(), 0);
+    QCOMPARE(QImage(rendered).convertToFormat(QImage::Format_RGB32), picture);
+}
+
+void TestPlotActions::copyDependsOnThePage() {
+    TFormFixture f({FA, FB});
+    Activate(f);
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    // On the Polar Plot page, wherever the focus is: the picture.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(clipboard->image().convertToFormat(QImage::Format_RGB32), ActionsOf(f)->Picture());
+
+    // On the Raw Data page: the selected lines, as before.
+    auto *pages = f.child<QTabWidget>("PageControl1");
+    pages->setCurrentIndex(0);
+    auto *memo = f.child<TRawDataView>("MemoRawData");
+    memo->setFocus();
+    memo->setSelection(0, 2);
+    QTest::keyClick(memo, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(clipboard->text(), memo->selectedText());
+    QVERIFY(clipboard->image().isNull());
+}
+
+void TestPlotActions::saveAsSuggestsAndReportsFailure() {
+    TFormFixture f({FA, FB});
+    Activate(f);
+    TPlotActions *actions = ActionsOf(f);
+    QTemporaryDir dir;
+    const QString plain = dir.filePath(QStringLiteral("plain"));
+    QFile(plain).open(QIODevice::WriteOnly);
+
+    // The dialog suggests the first file's name as PNG; a name without a suffix takes the chosen
+    // type's.
+    QString suggested;
+    QVERIFY(WithFileDialog([&] { QTest::keyClick(f.Form.get(), Qt::Key_S, Qt::ControlModifier); },
+                           [&](QFileDialog *dialog) {
+                               suggested = dialog->selectedFiles().value(0);
+                               dialog->selectNameFilter(QStringLiteral("SVG image (*.svg)"));
+                               TypeAndAccept(dialog, dir.filePath(QStringLiteral("picture")));
+                           }));
+    QCOMPARE(suggested, FFiles.path(QStringLiteral("a.png")));
+    QFile svg(dir.filePath(QStringLiteral("picture.svg")));
+    QVERIFY(svg.open(QIODevice::ReadOnly));
+    QCOMPARE(svg.readAll(), PictureSvg(f.Form->ShownPlot()));
+
+    // A place that cannot hold a file: the error box gives the system's reason.
+    const QString bad = plain + QStringLiteral("/plot.png");
+    const QString text = ErrorBoxOf([&] {
+        WithFileDialog([&] { actions->SaveAction->trigger(); },
+                       [&](QFileDialog *dialog) { TypeAndAccept(dialog, bad); });
+    });
+    QVERIFY2(text.startsWith(QStringLiteral("Cannot save \"%1\": ").arg(bad)), qPrintable(text));
+    QVERIFY(text.endsWith(u'.'));
+}
+
+void TestPlotActions::openReplacesTheSetOrLeavesIt_data() {
+    QTest::addColumn<bool>("choose");
+    QTest::newRow("Escape leaves the set") << false;
+    QTest::newRow("two files replace it") << true;
+}
+
+void TestPlotActions::openReplacesTheSetOrLeavesIt() {
+    QFETCH(bool, choose);
+    TFormFixture f({FC});
+    Activate(f);
+    const QImage before = f.child<TPolarImage>("ImagePolarPlot")->picture();
+    QString folder;
+    QVERIFY(WithFileDialog([&] { QTest::keyClick(f.Form.get(), Qt::Key_O, Qt::ControlModifier); },
+                           [&](QFileDialog *dialog) {
+                               folder = dialog->directory().path();
+                               QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFiles);
+                               if (choose)
+                                   TypeAndAccept(dialog, QStringLiteral("\"b.bin\" \"a.bin\""));
+                               else
+                                   QTest::keyClick(dialog, Qt::Key_Escape);
+                           }));
+    QCOMPARE(folder, FFiles.dir());
+    if (!choose) {
+        QCOMPARE(f.Form->FileListText(), FC);
+        QCOMPARE(f.child<TPolarImage>("ImagePolarPlot")->picture(), before);
+        return;
+    }
+    // As a drop: the set is the chosen files in the order given, read and drawn.
+    QCOMPARE(f.Form->FileListText(), FB + u'|' + FA);
+    QCOMPARE(f.Form->PolarRecords().size(), std::size_t(2));
+    QCOMPARE(f.Form->PolarRecords()[1].FileName, FA);
+    QCOMPARE(f.text("LabelRed").left(13), QStringLiteral("Ranges from: "));
+}
+
+void TestPlotActions::contextMenuByKeyboard_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+    QTest::newRow("Menu key") << int(Qt::Key_Menu) << int(Qt::NoModifier);
+}
+
+void TestPlotActions::contextMenuByKeyboard() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    TFormFixture f({FA});
+    Activate(f);
+    auto *plot = f.child<TPolarImage>("ImagePolarPlot");
+    QCOMPARE(plot->contextMenuPolicy(), Qt::ActionsContextMenu);
+    plot->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), plot);
+
+    QStringList items;
+    QPoint at;
+    QTimer::singleShot(50, [&] {
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            for (const QAction *action : menu->actions())
+                items.append(action->text());
+            at = menu->pos();
+            menu->close();
+        }
+    });
+    QTest::keyClick(plot, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(items, (QStringList{"&Copy plot", "&Save plot as…", "&Print…", "&Open…"}));
+    // The menu opens over the plot, at its centre.
+    QCOMPARE(at, plot->mapToGlobal(plot->rect().center()));
+}
+
+void TestPlotActions::plotTakesFocusAfterTheTabControl() {
+    TFormFixture f({FA});
+    Activate(f);
+    auto *pages = f.child<QTabWidget>("PageControl1");
+    pages->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), f.child("ImagePolarPlot"));
+    // The plot draws no focus itself: the style's focus frame lies over it while it has the focus.
+    auto *ring = f.Form->findChild<TFocusRing *>();
+    QVERIFY(ring && ring->isVisible());
+    QCOMPARE(ring->geometry(), f.child("ImagePolarPlot")->geometry());
+    QVERIFY(ring->testAttribute(Qt::WA_TransparentForMouseEvents));
+    auto *plot = f.child<TPolarImage>("ImagePolarPlot");
+    const QImage framed = OnScreen(plot);
+    QVERIFY(framed != plot->picture()); // the frame is drawn over the plot's edge
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), f.child("ComboBoxSmoothed"));
+    QVERIFY(!ring->isVisible());
+    const QImage plain = OnScreen(plot);
+    QCOMPARE(plain, plot->picture()); // and gone with the focus
+    // On the Raw Data page the hidden plot is passed over.
+    pages->setCurrentIndex(0);
+    pages->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(QApplication::focusWidget() != f.child("ImagePolarPlot"));
+}
+
+void TestPlotActions::closeShortcuts_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Ctrl+Q quits") << int(Qt::Key_Q);
+    QTest::newRow("Ctrl+W closes") << int(Qt::Key_W);
+}
+
+void TestPlotActions::closeShortcuts() {
+    QFETCH(int, key);
+    TFormFixture f({FA});
+    Activate(f);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::ControlModifier);
+    QVERIFY(!f.Form->isVisible());
+}
+
+void TestPlotActions::printDrawsThePicture() {
+    // The printer gets the picture drawn for it, not a screen bitmap: here a PDF printer, whose
+    // output holds no image.
+    TFormFixture f({FA});
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("plot.pdf")));
+    ActionsOf(f)->PrintPlot(printer);
+    QFile pdf(printer.outputFileName());
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    QVERIFY(bytes.startsWith("%PDF"));
+    QVERIFY(!bytes.contains("/Subtype /Image"));
+    QVERIFY(bytes.size() > 2000);
+}
+
+QTEST_MAIN(TestPlotActions)
+#include "tst_plotactions.moc"

@@ -1,0 +1,208 @@
+// Writing the picture: the format by the name's suffix, the suggested name, and QSaveFile's
+// promise that a failed save never leaves half a file.
+
+#include "Legend.h"
+#include "PictureFile.h"
+#include "PlotPicture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <optional>
+
+#include <sys/resource.h>
+
+Q_DECLARE_METATYPE(std::optional<TPictureFormat>)
+
+namespace {
+
+TPlotScene SmallScene() {
+    TPlotScene scene;
+    TPolarRecord record;
+    record.FileName = QStringLiteral("polardata.bin");
+    record.Latest.Ranges.fill(120.0);
+    record.MinRange = 120.0;
+    record.MaxRange = 120.0;
+    scene.Records.push_back(record);
+    scene.OverallMax = 120.0;
+    scene.Options.SlotColours = LegendColours;
+    scene.Units = QStringLiteral("km");
+    scene.PlotSize = QSize(300, 300);
+    return scene;
+}
+
+// Writes beyond `bytes` fail with "File too large" while the limit holds, for root as well.
+class TFileSizeLimit {
+public:
+    explicit TFileSizeLimit(rlim_t bytes) {
+        FOldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &FOld);
+        rlimit limit = FOld;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~TFileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &FOld);
+        std::signal(SIGXFSZ, FOldHandler);
+    }
+
+private:
+    rlimit FOld{};
+    void (*FOldHandler)(int) = nullptr;
+};
+
+QByteArray Contents(const QString &fileName) {
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+} // namespace
+
+class TestPictureFile : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void formatBySuffix_data();
+    void formatBySuffix();
+    void suggestedName_data();
+    void suggestedName();
+    void savesPngAndSvg();
+    void pngKeepsEveryPixel_data();
+    void pngKeepsEveryPixel();
+    void failedWriteLeavesTheOldFileWhole_data();
+    void failedWriteLeavesTheOldFileWhole();
+    void unwritablePlaceNamesTheReason();
+
+private:
+    QTemporaryDir FDir;
+};
+
+void TestPictureFile::formatBySuffix_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<std::optional<TPictureFormat>>("format");
+    QTest::newRow("png") << "plot.png" << std::optional(TPictureFormat::Png);
+    QTest::newRow("PNG") << "/a/b/PLOT.PNG" << std::optional(TPictureFormat::Png);
+    QTest::newRow("svg") << "plot.svg" << std::optional(TPictureFormat::Svg);
+    QTest::newRow("two dots") << "plot.old.Svg" << std::optional(TPictureFormat::Svg);
+    QTest::newRow("jpeg") << "plot.jpg" << std::optional<TPictureFormat>();
+    QTest::newRow("no suffix") << "plot" << std::optional<TPictureFormat>();
+    QTest::newRow("folder with a dot") << "/a.png/plot" << std::optional<TPictureFormat>();
+}
+
+void TestPictureFile::formatBySuffix() {
+    QFETCH(QString, name);
+    QFETCH(std::optional<TPictureFormat>, format);
+    QCOMPARE(PictureFormatOf(name), format);
+}
+
+void TestPictureFile::suggestedName_data() {
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("full path") << "/data/site/polardata.bin"
+                               << "/data/site/polardata.png";
+    QTest::newRow("relative") << "north/polardata-2.bin"
+                              << "/work/north/polardata-2.png";
+    QTest::newRow("no suffix") << "/data/coverage"
+                               << "/data/coverage.png";
+    QTest::newRow("empty set") << ""
+                               << "/work/polarplot.png";
+}
+
+void TestPictureFile::suggestedName() {
+    QFETCH(QString, first);
+    QFETCH(QString, expected);
+    QCOMPARE(SuggestedPictureName(first, QStringLiteral("/work")), expected);
+}
+
+void TestPictureFile::savesPngAndSvg() {
+    const TPlotScene scene = SmallScene();
+    const QImage image = RenderPictureImage(scene);
+    const QString png = FDir.filePath(QStringLiteral("plot.png"));
+    const QString svg = FDir.filePath(QStringLiteral("plot.SVG"));
+    SavePicture(png, image, scene);
+    SavePicture(svg, image, scene);
+    QCOMPARE(QImage(png).convertToFormat(QImage::Format_RGB32), image);
+    QCOMPARE(Contents(svg), PictureSvg(scene));
+    QVERIFY_THROWS_EXCEPTION(TPictureError,
+                             SavePicture(FDir.filePath(QStringLiteral("plot.gif")), image, scene));
+    QVERIFY(!QFile::exists(FDir.filePath(QStringLiteral("plot.gif"))));
+}
+
+void TestPictureFile::pngKeepsEveryPixel_data() {
+    // The plot's few colours go through a palette; a picture of more colours than a palette
+    // holds must come out unchanged as well.
+    QTest::addColumn<QImage>("image");
+    QTest::newRow("the plot") << RenderPictureImage(SmallScene());
+    QImage gradient(300, 200, QImage::Format_RGB32);
+    for (int y = 0; y < gradient.height(); ++y)
+        for (int x = 0; x < gradient.width(); ++x)
+            gradient.setPixel(x, y, qRgb(x % 256, y, (x * y) % 256));
+    QTest::newRow("thousands of colours") << gradient;
+    QImage nearly = RenderPictureImage(SmallScene());
+    nearly.setPixel(5, 5, qRgb(1, 2, 3)); // one colour the plot does not have
+    QTest::newRow("the plot and one more colour") << nearly;
+}
+
+void TestPictureFile::pngKeepsEveryPixel() {
+    QFETCH(QImage, image);
+    const QImage decoded = QImage::fromData(EncodePng(image), "PNG");
+    QCOMPARE(decoded.convertToFormat(QImage::Format_RGB32), image);
+}
+
+void TestPictureFile::failedWriteLeavesTheOldFileWhole_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("png") << "old.png";
+    QTest::newRow("svg") << "old.svg";
+}
+
+void TestPictureFile::failedWriteLeavesTheOldFileWhole() {
+    // The disk fills up part-way through the picture: the earlier file stays as it was, no
+    // temporary file is left beside it, and the message gives the system's reason.
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    const QString fileName = dir.filePath(name);
+    const QByteArray old(600, 'x');
+    {
+        QFile file(fileName);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(old);
+    }
+    const TPlotScene scene = SmallScene();
+    const QImage image = RenderPictureImage(scene);
+    QString message;
+    {
+        const TFileSizeLimit limit(1000);
+        try {
+            SavePicture(fileName, image, scene);
+        } catch (const TPictureError &error) {
+            message = QString::fromUtf8(error.what());
+        }
+    }
+    QVERIFY2(message.contains(QStringLiteral("File too large")), qPrintable(message));
+    QVERIFY(message.contains(name));
+    QCOMPARE(Contents(fileName), old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+}
+
+void TestPictureFile::unwritablePlaceNamesTheReason() {
+    // A folder that cannot exist, even for root: its parent is a regular file.
+    const QString file = FDir.filePath(QStringLiteral("regular"));
+    QFile(file).open(QIODevice::WriteOnly);
+    const QString fileName = file + QStringLiteral("/plot.png");
+    const TPlotScene scene = SmallScene();
+    QString message;
+    try {
+        SavePicture(fileName, RenderPictureImage(scene), scene);
+    } catch (const TPictureError &error) {
+        message = QString::fromUtf8(error.what());
+    }
+    QVERIFY2(message.startsWith(QStringLiteral("Cannot save \"%1\": ").arg(fileName)),
+             qPrintable(message));
+    QVERIFY2(message.size() > fileName.size() + 20, qPrintable(message)); // a reason follows
+}
+
+QTEST_MAIN(TestPictureFile)
+#include "tst_picturefile.moc"

@@ -1,0 +1,225 @@
+// vireon-render as a script runs it: exit statuses, messages, and what it writes.
+
+#include "Legend.h"
+#include "PlotPicture.h"
+#include "PolarFileReader.h"
+#include "TestFiles.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct TRun {
+    int Status = -1;
+    QString Out;
+    QString Err;
+};
+
+// The test's environment, with a runtime folder of its own so that Qt has nothing to say.
+QProcessEnvironment RenderEnvironment() {
+    static QTemporaryDir runtime;
+    QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    return environment;
+}
+
+// Runs the renderer in `folder` with `arguments`.
+TRun Render(const QStringList &arguments, const QString &folder,
+            const QProcessEnvironment &environment = RenderEnvironment()) {
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(VIREON_RENDER), arguments);
+    if (!process.waitForFinished(60000))
+        qFatal("vireon-render did not finish");
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromLocal8Bit(process.readAllStandardOutput()),
+            QString::fromLocal8Bit(process.readAllStandardError())};
+}
+
+QByteArray Contents(const QString &fileName) {
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestRender : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void statuses_data();
+    void statuses();
+    void sameImageAsTheLibraryDraws_data();
+    void sameImageAsTheLibraryDraws();
+    void needsNoDisplay();
+    void helpAndVersion();
+
+private:
+    TTestFiles FFiles;
+};
+
+void TestRender::initTestCase() {
+    FFiles.write(QStringLiteral("a.bin"), {TTestFiles::uniform(50), TTestFiles::uniform(120)});
+    FFiles.write(QStringLiteral("b.bin"), {TTestFiles::uniform(200)});
+    FFiles.writeBytes(QStringLiteral("short.bin"), QByteArray(100, '\0'));
+}
+
+void TestRender::statuses_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message"); // a line that standard error must hold; "" for none
+    QTest::addColumn<bool>("written");
+
+    const QString usage = QStringLiteral("Try 'vireon-render --help' for more information.");
+    QTest::newRow("one file") << QStringList{"-o", "out.png", "a.bin"} << 0 << "" << true;
+    QTest::newRow("svg, all options")
+        << QStringList{"-o",          "out.svg",     "--size", "100",     "--blocking",
+                       "10",          "--smoothing", "more",   "--units", "km",
+                       "--no-legend", "a.bin",       "b.bin"}
+        << 0 << "" << true;
+    QTest::newRow("largest size") << QStringList{"-o", "out.png", "--size", "8000", "a.bin"} << 0
+                                  << "" << true;
+    QTest::newRow("a missing file is drawn empty, as in the window")
+        << QStringList{"-o", "out.png", "a.bin", "gone.bin"} << 0
+        << "vireon-render: gone.bin: no such file, drawn empty" << true;
+
+    QTest::newRow("bad file: the window's message with the name")
+        << QStringList{"-o", "out.png", "a.bin", "short.bin"} << 1
+        << "vireon-render: short.bin: Read beyond end of file." << false;
+    QTest::newRow("bad output place") << QStringList{"-o", "a.bin/out.png", "a.bin"} << 1
+                                      << "vireon-render: Cannot save" << false;
+
+    QTest::newRow("no arguments") << QStringList{} << 2 << usage << false;
+    QTest::newRow("no output") << QStringList{"a.bin"} << 2
+                               << "vireon-render: no output file given (-o OUT.png or -o OUT.svg)"
+                               << false;
+    QTest::newRow("no file") << QStringList{"-o", "out.png"} << 2
+                             << "vireon-render: no range file given" << false;
+    QTest::newRow("unknown suffix")
+        << QStringList{"-o", "out.jpg", "a.bin"} << 2
+        << "vireon-render: Cannot save \"out.jpg\": the name must end in .png or .svg" << false;
+    QTest::newRow("size too small")
+        << QStringList{"-o", "out.png", "--size", "99", "a.bin"} << 2
+        << "vireon-render: --size must be a whole number from 100 to 8000, not \"99\"" << false;
+    QTest::newRow("size too large")
+        << QStringList{"-o", "out.png", "--size", "8001", "a.bin"} << 2 << "not \"8001\"" << false;
+    QTest::newRow("size not a number")
+        << QStringList{"-o", "out.png", "--size", "8e2", "a.bin"} << 2 << "not \"8e2\"" << false;
+    QTest::newRow("blocking") << QStringList{"-o", "out.png", "--blocking", "2", "a.bin"} << 2
+                              << "vireon-render: --blocking must be 1, 3, 5 or 10, not \"2\""
+                              << false;
+    QTest::newRow("smoothing")
+        << QStringList{"-o", "out.png", "--smoothing", "Smoothed", "a.bin"} << 2
+        << "vireon-render: --smoothing must be none, smoothed or more, not \"Smoothed\"" << false;
+    QTest::newRow("units") << QStringList{"-o", "out.png", "--units", "mi", "a.bin"} << 2
+                           << "vireon-render: --units must be nm or km, not \"mi\"" << false;
+    QTest::newRow("unknown option") << QStringList{"-o", "out.png", "--colour", "a.bin"} << 2
+                                    << "vireon-render: Unknown option 'colour'." << false;
+    QTest::newRow("option without its value")
+        << QStringList{"a.bin", "-o"} << 2 << "vireon-render: Missing value after '-o'." << false;
+}
+
+void TestRender::statuses() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    QFETCH(bool, written);
+    // Whatever the outcome, an earlier picture is replaced whole or not at all.
+    const QString output =
+        FFiles.path(arguments.contains(QStringLiteral("out.svg")) ? QStringLiteral("out.svg")
+                                                                  : QStringLiteral("out.png"));
+    const QByteArray old("an earlier picture");
+    FFiles.writeBytes(QFileInfo(output).fileName(), old);
+
+    const TRun run = Render(arguments, FFiles.dir());
+    QCOMPARE(run.Status, status);
+    const QStringList lines = run.Err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (message.isEmpty())
+        QVERIFY2(lines.isEmpty(), qPrintable(run.Err));
+    else
+        QVERIFY2(std::any_of(lines.begin(), lines.end(),
+                             [&](const QString &line) { return line.contains(message); }),
+                 qPrintable(run.Err));
+    QVERIFY(run.Out.isEmpty());
+    QCOMPARE(Contents(output) != old, written);
+    if (status == 2)
+        QVERIFY2(lines.contains(QStringLiteral("Try 'vireon-render --help' for more information.")),
+                 qPrintable(run.Err));
+}
+
+void TestRender::sameImageAsTheLibraryDraws_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("side");
+    QTest::addColumn<int>("blocking");
+    QTest::addColumn<int>("smoothing");
+    QTest::addColumn<QString>("units");
+    QTest::addColumn<bool>("legend");
+    QTest::newRow("defaults") << QStringList{} << 800 << 1 << 0 << "nm" << true;
+    QTest::newRow("every choice") << QStringList{"--size",  "333",         "--blocking",
+                                                 "1",       "--smoothing", "smoothed",
+                                                 "--units", "km",          "--no-legend"}
+                                  << 333 << 0 << 1 << "km" << false;
+}
+
+void TestRender::sameImageAsTheLibraryDraws() {
+    // The options pick the window's list items; the picture is the one the window's code makes.
+    QFETCH(QStringList, options);
+    QFETCH(int, side);
+    QFETCH(int, blocking);
+    QFETCH(int, smoothing);
+    QFETCH(QString, units);
+    QFETCH(bool, legend);
+    const TRun run = Render(QStringList{"-o", "same.png"} + options + QStringList{"a.bin", "b.bin"},
+                            FFiles.dir());
+    QCOMPARE(run.Status, 0);
+
+    TPlotScene scene;
+    TRawListing listing;
+    for (const QString &name : {QStringLiteral("a.bin"), QStringLiteral("b.bin")}) {
+        scene.Records.emplace_back();
+        ReadPolarFile(FFiles.path(name), scene.Records.back(), listing);
+        scene.Records.back().FileName = name;
+        scene.OverallMax = std::max(scene.OverallMax, scene.Records.back().MaxRange);
+    }
+    scene.Options.SlotColours = LegendColours;
+    scene.Options.BlockingIndex = blocking;
+    scene.Options.SmoothingIndex = smoothing;
+    scene.Units = units;
+    scene.PlotSize = QSize(side, side);
+    scene.ShowLegend = legend;
+    const QImage expected = RenderPictureImage(scene);
+    QCOMPARE(QImage(FFiles.path(QStringLiteral("same.png"))).convertToFormat(QImage::Format_RGB32),
+             expected);
+    QCOMPARE(expected.height() > side, legend);
+}
+
+void TestRender::needsNoDisplay() {
+    // No platform chosen and no display: the renderer picks the offscreen platform itself.
+    QProcessEnvironment environment = RenderEnvironment();
+    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        environment.remove(QString::fromLatin1(name));
+    const TRun run = Render({"-o", "nodisplay.svg", "a.bin"}, FFiles.dir(), environment);
+    QCOMPARE(run.Status, 0);
+    QVERIFY(Contents(FFiles.path(QStringLiteral("nodisplay.svg"))).contains("<polyline"));
+}
+
+void TestRender::helpAndVersion() {
+    const TRun help = Render({"--help"}, FFiles.dir());
+    QCOMPARE(help.Status, 0);
+    for (const char *option :
+         {"-o <file>", "--size <N>", "--blocking <degrees>", "--smoothing <mode>", "--units <unit>",
+          "--no-legend", "--help", "--version", "FILE…"})
+        QVERIFY2(help.Out.contains(QString::fromUtf8(option)), option);
+    const TRun version = Render({"--version"}, FFiles.dir());
+    QCOMPARE(version.Status, 0);
+    QCOMPARE(version.Out, QStringLiteral("vireon-render 2021.5.5.6\n"));
+}
+
+QTEST_MAIN(TestRender)
+#include "tst_render.moc"
