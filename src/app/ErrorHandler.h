@@ -17,8 +17,9 @@ QString ApplicationTitle(const QString &executableFileName);
 // of a lower code (a space, for example).
 QString ErrorBoxText(const QString &message);
 
-// Shows `message` in a critical message box over `window`, with an OK button.
-void ShowErrorBox(QWidget *window, const QString &message);
+// Shows `message` in a critical message box over `window`, with an OK button; `fileName`, the
+// file that failed, stands below the message when given.
+void ShowErrorBox(QWidget *window, const QString &message, const QString &fileName = {});
 
 // Runs `handler`; an exception it throws is shown by ShowErrorBox.
 void RunHandler(QWidget *window, const std::function<void()> &handler);

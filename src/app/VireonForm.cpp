@@ -10,6 +10,7 @@
 #include "PolarFileReader.h"
 #include "PolarImage.h"
 #include "PolarPlot.h"
+#include "RangeFileError.h"
 #include "RawDataView.h"
 #include "RegistryFormInfo.h"
 #include "Version.h"
@@ -167,7 +168,12 @@ QString TFormVireon::FileListText() const {
 }
 
 void TFormVireon::ReadPolarFile(const QString &name, TPolarRecord &record) {
-    ::ReadPolarFile(name, record, FRawListing);
+    try {
+        ::ReadPolarFile(name, record, FRawListing);
+    } catch (TRangeFileError &error) {
+        error.setFileName(name); // so the box tells which of the files failed
+        throw;
+    }
 }
 
 void TFormVireon::ProcessFileList(const QString &text) {
@@ -222,7 +228,7 @@ void TFormVireon::DrawPolarPlot(double overallMax) {
         const TPolarRecord &record = FPolarRecords[i];
         QLabel *label = FLegendLabels[size_t(LegendSlotFor(qsizetype(i)))];
         label->setText(LegendCaption(record.MinRange, record.MaxRange, FUnits));
-        label->setToolTip(FFileList[qsizetype(i)]);
+        label->setToolTip(LegendHint(FFileList[qsizetype(i)], record.NameState));
         label->adjustSize();
     }
 }

@@ -1,5 +1,6 @@
 #include "PolarFileReader.h"
 
+#include "FileCheck.h"
 #include "RangeFileError.h"
 
 #include <QFile>
@@ -33,11 +34,6 @@ inline double Lower(double value, double lowest) {
 }
 inline double Higher(double value, double highest) {
     return value > highest ? value : highest;
-}
-
-bool IsRegularFile(const QByteArray &path) {
-    struct stat info {};
-    return ::stat(path.constData(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 void SwapToHostOrder(double *values, qsizetype count) {
@@ -163,10 +159,15 @@ void FoldRangeExtent(const double *records, qsizetype count, double &min, double
 
 void ReadPolarFile(const QString &name, TPolarRecord &record, TRawListing &listing) {
     const QByteArray path = QFile::encodeName(name);
-    if (path.isEmpty() || !IsRegularFile(path)) {
+    const TNameCheck check = CheckRangeFileName(path);
+    if (check.State == TNameState::Failed)
+        throw TRangeFileError(FileErrorMessage(check.Error));
+    if (check.State != TNameState::Regular) {
         record = TPolarRecord{};
+        record.NameState = check.State;
         return;
     }
+    record.NameState = TNameState::Regular;
 
     // O_NONBLOCK: should the name have become a FIFO since the check, the open must not wait for
     // a writer. It has no effect on reading a regular file.

@@ -8,7 +8,8 @@
 // Reads range file `name` into `record` and lists its values in `listing`.
 //
 // A name that does not exist, or is not a regular file (a folder, a device, a FIFO), is skipped:
-// `record` becomes a new, all-zero record and `listing` keeps what it lists. Otherwise `listing`
+// `record` becomes a new, all-zero record whose NameState tells which, and `listing` keeps what it
+// lists. A name whose check fails for another reason fails as an open would. Otherwise `listing`
 // is emptied and then lists every whole record of the file; bytes after the last whole record are
 // ignored. `record` gets the name, the last record and the extent of the ranges over all records
 // (NaNs take no part in it).

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FileCheck.h"
+
 #include <QString>
 
 #include <array>
@@ -30,4 +32,5 @@ struct TPolarRecord {
     TBearingValues Plotted{}; // blocked ranges, written by the trace
     double MinRange = 0.0;    // over all records of the file
     double MaxRange = 0.0;
+    TNameState NameState = TNameState::Regular; // Missing or NotAFile when the name was skipped
 };
