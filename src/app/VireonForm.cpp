@@ -1,11 +1,13 @@
 #include "VireonForm.h"
 
+#include "Accessibility.h"
 #include "AnchorLayout.h"
 #include "DropFileTarget.h"
 #include "ErrorHandler.h"
 #include "FileList.h"
 #include "FirstFileList.h"
 #include "Legend.h"
+#include "LegendGround.h"
 #include "MouseReadout.h"
 #include "PolarFileReader.h"
 #include "PolarImage.h"
@@ -59,6 +61,8 @@ TFormVireon::TFormVireon(const QStringList &arguments, QWidget *parent)
 
     TabSheetPolarPlot->installEventFilter(this);
     ConnectEvents();
+    new TLegendGround(this, {FLegendLabels.begin(), FLegendLabels.end()});
+    InstallAccessibility(this);
 }
 
 TFormVireon::~TFormVireon() {
