@@ -28,8 +28,10 @@ void TLegendGround::apply() {
 }
 
 bool TLegendGround::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == FWindow &&
-        (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange))
-        apply();
+    // The window's palette follows the application's only once the change has been handled.
+    const QEvent::Type type = event->type();
+    if (watched == FWindow && (type == QEvent::PaletteChange || type == QEvent::StyleChange ||
+                               type == QEvent::ApplicationPaletteChange))
+        QMetaObject::invokeMethod(this, &TLegendGround::apply, Qt::QueuedConnection);
     return QObject::eventFilter(watched, event);
 }
