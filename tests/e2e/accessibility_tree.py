@@ -15,6 +15,7 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 VIREON = os.environ["VIREON"]
 SAMPLES = os.environ["VIREON_SAMPLES"]
@@ -24,6 +25,24 @@ FILES = ["polardata.bin", "polardata-north.bin", "gone.bin"]
 COLOURS = ["blue", "red", "green"]
 
 problems = []
+events = []  # (event type, source name) as a screen reader receives them
+
+
+def listen(event):
+    # A name change carries the new name; a caret move names its source.
+    name = event.any_data if isinstance(event.any_data, str) else None
+    if not name:
+        try:
+            name = event.source.name if event.source else None
+        except Exception:
+            name = None
+    events.append((event.type, name))
+
+
+def pump():
+    context = GLib.MainContext.default()
+    while context.iteration(False):
+        pass
 
 
 def problem(text):
@@ -45,6 +64,7 @@ def poll(seconds, check):
             last = error
         if result:
             return result
+        pump()
         if time.monotonic() > deadline:
             if "last" in locals():
                 note(f"last error while polling: {last!r}")
@@ -197,6 +217,8 @@ def check_raw_data(frame):
         line, _, _ = text.getTextAtOffset(text.caretOffset, pyatspi.TEXT_BOUNDARY_LINE_START)
         return line.rstrip("\n") == raw_line(listed, 4) and line
 
+    if not poll(10, lambda: ("object:text-caret-moved", "Raw Data") in events):
+        problem("no caret move was announced for the Raw Data view")
     found = poll(10, at_cursor)
     if not found:
         text = view.queryText()
@@ -242,6 +264,9 @@ def check_readout(frame, plot):
     xdotool("mousemove", "--sync", x, y - 40)
     readout = lambda: [n for n in walk(frame) if n.getRole() == pyatspi.ROLE_LABEL and n.name.startswith("Range: ")]
     found = poll(10, readout)
+    if not poll(10, lambda: any(t.startswith("object:property-change:accessible-name")
+                                and (n or "").startswith("Range: ") for t, n in events)):
+        problem(f"the mouse readout's change was not announced; heard {events[-10:]}")
     if not found:
         problem("the mouse readout's name did not change to 'Range: …' over the plot")
     else:
@@ -259,6 +284,8 @@ def main():
         started.append(subprocess.Popen([VIREON, *FILES], cwd=SAMPLES, env=env,
                                         stdout=open(os.path.join(ARTIFACTS, "vireon.log"), "w"),
                                         stderr=subprocess.STDOUT))
+        pyatspi.Registry.registerEventListener(listen, "object:text-caret-moved",
+                                               "object:property-change:accessible-name")
         app = poll(30, application)
         if not app:
             problem("the program did not appear on the accessibility bus within 30 s")
