@@ -49,6 +49,7 @@ qint64 TotalFileSize(const QStringList &names) {
 TFormVireon::TFormVireon(const QStringList &arguments, QWidget *parent)
     : QWidget(parent)
     , FArguments(arguments) {
+    InstallAccessibleFactory();
     CreateControls();
     MemoRawData->setListing(nullptr);
 

@@ -4,6 +4,7 @@
 #include "RegistryVariables.h"
 #include "TestFiles.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
@@ -106,9 +107,18 @@ void TestAccessibility::legendAndPlotFollowTheReload() {
 
     // The lists say what they set; the visible label above them labels the first.
     auto *blocking = f.child<QComboBox>("ComboBoxBlocking");
-    QCOMPARE(blocking->accessibleName(), QStringLiteral("Blocking"));
-    QCOMPARE(f.child<QComboBox>("ComboBoxSmoothed")->accessibleName(), QStringLiteral("Smoothing"));
-    const auto labelled = Accessible(blocking)->relations(QAccessible::Label);
+    QAccessibleInterface *blockingAccess = Accessible(blocking);
+    QCOMPARE(blockingAccess->role(), QAccessible::ComboBox);
+    QCOMPARE(blockingAccess->text(QAccessible::Name), QStringLiteral("Blocking"));
+    QCOMPARE(blockingAccess->text(QAccessible::Value), QString::fromUtf8("3° blocks"));
+    QCOMPARE(blockingAccess->childCount(), 1);
+    QCOMPARE(blockingAccess->child(0)->object(), blocking->view());
+    QCOMPARE(Accessible(f.child("ComboBoxSmoothed"))->text(QAccessible::Name),
+             QStringLiteral("Smoothing"));
+    blocking->setCurrentIndex(3);
+    QCOMPARE(blockingAccess->text(QAccessible::Value), QString::fromUtf8("10° blocks"));
+    QCOMPARE(blockingAccess->text(QAccessible::Name), QStringLiteral("Blocking"));
+    const auto labelled = blockingAccess->relations(QAccessible::Label);
     QCOMPARE(labelled.size(), 1);
     QCOMPARE(labelled.first().first->text(QAccessible::Name), QStringLiteral("Smoothing options"));
 

@@ -133,8 +133,7 @@ def check_tree(app):
         return None
     note("the window is a frame named by its caption")
 
-    # Qt names a drop-down list on this platform by its current item and tells what it sets by
-    # its description and by the label it is labelled by.
+    # A drop-down list is named for what it sets, described, and labelled by the visible label.
     boxes = [n for n in walk(frame) if n.getRole() == pyatspi.ROLE_COMBO_BOX]
     for what, words, current in [("Blocking", ["blocks", "degrees"], "3\u00b0 blocks"),
                                  ("Smoothing", ["neighbours"], "(none)")]:
@@ -143,8 +142,12 @@ def check_tree(app):
         if not box:
             problem(f"no combo box described as setting the {what.lower()}")
             continue
-        if box.name not in (what, current):
-            problem(f"the {what} list is named {box.name!r}")
+        expect(f"the name of the {what} list", box.name, what)
+        if box.childCount != 1 or box.getChildAtIndex(0).getRole() != pyatspi.ROLE_LIST:
+            problem(f"the {what} list does not hold its list of items")
+        elif current not in [box.getChildAtIndex(0).getChildAtIndex(i).name
+                             for i in range(box.getChildAtIndex(0).childCount)]:
+            problem(f"the {what} list's items do not include {current!r}")
         labels = [t.name for r in box.getRelationSet()
                   if r.getRelationType() == pyatspi.RELATION_LABELLED_BY
                   for t in (r.getTarget(i) for i in range(r.getNTargets()))]
@@ -281,11 +284,12 @@ def main():
     try:
         launcher = "/usr/libexec/at-spi-bus-launcher"
         started.append(subprocess.Popen([launcher, "--launch-immediately"], stdout=log, stderr=log))
+        pyatspi.Registry.registerEventListener(listen, "object:text-caret-moved")
+        pyatspi.Registry.registerEventListener(listen, "object:property-change:accessible-name")
+        poll(1, lambda: False)  # the registry learns of the listeners before the program starts
         started.append(subprocess.Popen([VIREON, *FILES], cwd=SAMPLES, env=env,
                                         stdout=open(os.path.join(ARTIFACTS, "vireon.log"), "w"),
                                         stderr=subprocess.STDOUT))
-        pyatspi.Registry.registerEventListener(listen, "object:text-caret-moved",
-                                               "object:property-change:accessible-name")
         app = poll(30, application)
         if not app:
             problem("the program did not appear on the accessibility bus within 30 s")

@@ -1,5 +1,6 @@
 #include "Accessibility.h"
 
+#include "AccessibleComboBox.h"
 #include "AccessibleLegend.h"
 #include "AccessibleRawData.h"
 #include "FileList.h"
@@ -26,6 +27,9 @@ QAccessibleInterface *VireonAccessibleFactory(const QString &className, QObject 
         return new TAccessibleRawDataView(widget);
     if (className == QLatin1StringView("TPolarImage"))
         return new QAccessibleWidget(widget, QAccessible::Chart);
+    // The window's lists are selection-only.
+    if (className == QLatin1StringView("QComboBox"))
+        return new TAccessibleComboBox(widget);
     return nullptr;
 }
 
@@ -95,12 +99,16 @@ private:
 
 } // namespace
 
-void InstallAccessibility(TFormVireon *window) {
+void InstallAccessibleFactory() {
     static const bool installed = [] {
         QAccessible::installFactory(VireonAccessibleFactory);
         return true;
     }();
     Q_UNUSED(installed);
+}
+
+void InstallAccessibility(TFormVireon *window) {
+    InstallAccessibleFactory();
 
     Describe(Control(window, "TabSheetRawData"), QStringLiteral("Raw Data"), {});
     Describe(Control(window, "TabSheetPolarPlot"), QStringLiteral("Polar Plot"), {});

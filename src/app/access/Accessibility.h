@@ -8,3 +8,7 @@ class TFormVireon;
 // the Raw Data view offers its text, and changes of the legend and of the mouse readout are
 // announced. Call once, after the window's own connections are made.
 void InstallAccessibility(TFormVireon *window);
+
+// Lets this program's controls answer with interfaces of their own. Call before the controls are
+// made: an interface that Qt made for a control while it was built is kept for its lifetime.
+void InstallAccessibleFactory();
