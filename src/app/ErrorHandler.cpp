@@ -1,5 +1,7 @@
 #include "ErrorHandler.h"
 
+#include "RangeFileError.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -29,7 +31,7 @@ bool ErrorBoxOpen() {
     return BoxOpen;
 }
 
-void ShowErrorBox(QWidget *window, const QString &message) {
+void ShowErrorBox(QWidget *window, const QString &message, const QString &fileName) {
     // The box spins an event loop of its own; an error raised in there waits for no second box.
     if (BoxOpen)
         return;
@@ -38,12 +40,15 @@ void ShowErrorBox(QWidget *window, const QString &message) {
     const QString title =
         ApplicationTitle(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
     QMessageBox box(QMessageBox::Critical, title, ErrorBoxText(message), QMessageBox::Ok, window);
+    box.setInformativeText(fileName);
     box.exec();
 }
 
 void RunHandler(QWidget *window, const std::function<void()> &handler) {
     try {
         handler();
+    } catch (const TRangeFileError &error) {
+        ShowErrorBox(window, QString::fromUtf8(error.what()), error.fileName());
     } catch (const std::bad_alloc &) {
         ShowErrorBox(window, QStringLiteral("Out of memory"));
     } catch (const std::exception &error) {

@@ -18,9 +18,10 @@ QString ApplicationTitle(const QString &executableFileName);
 QString ErrorBoxText(const QString &message);
 
 // Shows `message` in a critical message box over `window`, with an OK button, and returns when
-// it is closed. There is never more than one such box: while one is open, another message is
-// dropped (the box stands for the failure that is still there).
-void ShowErrorBox(QWidget *window, const QString &message);
+// it is closed; `fileName`, the file that failed, stands below the message when given. There is
+// never more than one such box: while one is open, another message is dropped (the box stands for
+// the failure that is still there).
+void ShowErrorBox(QWidget *window, const QString &message, const QString &fileName = {});
 // Whether an error box is open.
 bool ErrorBoxOpen();
 

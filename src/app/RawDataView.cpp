@@ -87,6 +87,7 @@ void TRawDataView::listingChanged() {
             FAnchor = std::min(FAnchor, count - 1);
     }
     resetLayout();
+    Q_EMIT linesChanged();
 }
 
 qsizetype TRawDataView::lineCount() const {
@@ -151,11 +152,13 @@ void TRawDataView::setSelection(qsizetype anchor, qsizetype current) {
     FAnchor = std::clamp<qsizetype>(anchor, 0, count - 1);
     FCurrent = std::clamp<qsizetype>(current, 0, count - 1);
     viewport()->update();
+    Q_EMIT cursorChanged();
 }
 
 void TRawDataView::clearSelection() {
     FAnchor = -1;
     viewport()->update();
+    Q_EMIT cursorChanged();
 }
 
 QString TRawDataView::selectedText() const {
@@ -219,6 +222,7 @@ void TRawDataView::moveCurrent(qsizetype line, bool extend) {
     FCurrent = line;
     scrollToLine(line);
     viewport()->update();
+    Q_EMIT cursorChanged();
 }
 
 void TRawDataView::updateScrollBars() {

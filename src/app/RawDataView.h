@@ -60,6 +60,11 @@ public Q_SLOTS:
     void selectAll();
     void copy() const;
 
+Q_SIGNALS:
+    // The current line or the selection moved; the lines themselves changed (after a reload).
+    void cursorChanged();
+    void linesChanged();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

@@ -1,5 +1,6 @@
 #include "VireonForm.h"
 
+#include "Accessibility.h"
 #include "AnchorLayout.h"
 #include "DropFileTarget.h"
 #include "ErrorHandler.h"
@@ -7,12 +8,14 @@
 #include "FirstFileList.h"
 #include "FollowReload.h"
 #include "Legend.h"
+#include "LegendGround.h"
 #include "MouseReadout.h"
 #include "PlotActions.h"
 #include "PolarFileReader.h"
 #include "PolarImage.h"
 #include "PolarPlot.h"
 #include "RangeExtent.h"
+#include "RangeFileError.h"
 #include "RawDataView.h"
 #include "RegistryFormInfo.h"
 #include "ReloadProgress.h"
@@ -46,6 +49,7 @@ qint64 TotalFileSize(const QStringList &names) {
 TFormVireon::TFormVireon(const QStringList &arguments, QWidget *parent)
     : QWidget(parent)
     , FArguments(arguments) {
+    InstallAccessibleFactory();
     CreateControls();
     MemoRawData->setListing(nullptr);
 
@@ -64,6 +68,8 @@ TFormVireon::TFormVireon(const QStringList &arguments, QWidget *parent)
     FPlotActions = new TPlotActions(this, ImagePolarPlot);
     setTabOrder(PageControl1, ImagePolarPlot);
     setTabOrder(ImagePolarPlot, ComboBoxSmoothed);
+    new TLegendGround(this, {FLegendLabels.begin(), FLegendLabels.end()});
+    InstallAccessibility(this);
 }
 
 TFormVireon::~TFormVireon() {
@@ -217,7 +223,19 @@ QString TFormVireon::FileListText() const {
 }
 
 void TFormVireon::ReadPolarFile(const QString &name, TPolarRecord &record) {
-    FFollowReload->Read(name, [&] { ::ReadPolarFile(name, record, FRawListing); });
+    ReadListedFile(name, record, FRawListing, {});
+}
+
+void TFormVireon::ReadListedFile(const QString &name, TPolarRecord &record, TRawListing &listing,
+                                 const TReadProgress &progress) {
+    FFollowReload->Read(name, [&] {
+        try {
+            ::ReadPolarFile(name, record, listing, progress);
+        } catch (TRangeFileError &error) {
+            error.setFileName(name); // so the box tells which of the files failed
+            throw;
+        }
+    });
 }
 
 void TFormVireon::ProcessFileList(const QString &text) {
@@ -262,9 +280,7 @@ bool TFormVireon::ReloadFiles(const QString &text) {
         TReloadProgress progress(this, TotalFileSize(names));
         for (qsizetype i = 0; i < names.size(); ++i) {
             TPolarRecord &record = records[size_t(i)];
-            FFollowReload->Read(names[i], [&] {
-                ::ReadPolarFile(names[i], record, listing, progress.fileProgress());
-            });
+            ReadListedFile(names[i], record, listing, progress.fileProgress());
             progress.fileDone(QFileInfo(names[i]).size());
         }
     } catch (const TReadCancelled &) {
@@ -301,7 +317,7 @@ void TFormVireon::DrawPolarPlot(double overallMax) {
         const TPolarRecord &record = FPolarRecords[i];
         QLabel *label = FLegendLabels[size_t(LegendSlotFor(qsizetype(i)))];
         label->setText(LegendCaption(record.MinRange, record.MaxRange, FUnits));
-        label->setToolTip(FFileList[qsizetype(i)]);
+        label->setToolTip(LegendHint(FFileList[qsizetype(i)], record.NameState));
         label->adjustSize();
     }
 }

@@ -9,6 +9,7 @@
 
 #include "PlotGeometry.h"
 #include "PlotPicture.h"
+#include "PolarFileReader.h"
 #include "PolarRecord.h"
 #include "RawListing.h"
 #include "ReloadGate.h"
@@ -77,6 +78,9 @@ private:
     void ConnectEvents();
     void FormConstrainedResize();
     bool ReloadFiles(const QString &text); // false when cancelled
+    // Reads one listed file; a failure names the file for the error box.
+    void ReadListedFile(const QString &name, TPolarRecord &record, TRawListing &listing,
+                        const TReadProgress &progress);
     void DrawPolarPlot(double overallMax);
     void ResetLegend();
     void Guarded(void (TFormVireon::*handler)());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileCheck.h"
 #include "PolarPlot.h"
 
 #include <QColor>
@@ -23,3 +24,7 @@ QString LegendCaption(double minRange, double maxRange, const QString &units);
 // The legend slot (and colour) of the file at fileIndex: its own slot for the first eight, slot 0
 // for every later file.
 int LegendSlotFor(qsizetype fileIndex);
+
+// The hint of a file's legend label: its name as listed, followed by " (not found)" or
+// " (not a file)" when the name was skipped for that reason.
+QString LegendHint(const QString &name, TNameState state);

@@ -1,5 +1,6 @@
 #include "PolarFileReader.h"
 
+#include "FileCheck.h"
 #include "HostOrder.h"
 #include "RangeExtent.h"
 #include "RangeFileError.h"
@@ -42,9 +43,6 @@ inline double Higher(double value, double highest) {
     return value > highest ? value : highest;
 }
 
-bool IsRegularFile(const QByteArray &path) {
-    struct stat info {};
-    return ::stat(path.constData(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 // The sign of a zero extent depends on which zero came last (0.0 >= -0.0 holds both ways).
@@ -157,10 +155,15 @@ void FoldRangeExtent(const double *records, qsizetype count, double &min, double
 void ReadPolarFile(const QString &name, TPolarRecord &record, TRawListing &listing,
                    const TReadProgress &progress) {
     const QByteArray path = QFile::encodeName(name);
-    if (path.isEmpty() || !IsRegularFile(path)) {
+    const TNameCheck check = CheckRangeFileName(path);
+    if (check.State == TNameState::Failed)
+        throw TRangeFileError(FileErrorMessage(check.Error));
+    if (check.State != TNameState::Regular) {
         record = TPolarRecord{};
+        record.NameState = check.State;
         return;
     }
+    record.NameState = TNameState::Regular;
 
     // O_NONBLOCK: should the name have become a FIFO since the check, the open must not wait for
     // a writer. It has no effect on reading a regular file.
@@ -177,6 +180,7 @@ void ReadPolarFile(const QString &name, TPolarRecord &record, TRawListing &listi
         throw TRangeFileError(FileErrorMessage(errno));
     if (!S_ISREG(info.st_mode)) {
         record = TPolarRecord{};
+        record.NameState = TNameState::NotAFile;
         return;
     }
 

@@ -22,7 +22,8 @@ public:
 // about 512 KiB, whatever the file's size.
 //
 // A name that does not exist, or is not a regular file (a folder, a device, a FIFO), is skipped:
-// `record` becomes a new, all-zero record and `listing` keeps what it lists. Otherwise `listing`
+// `record` becomes a new, all-zero record whose NameState tells which, and `listing` keeps what it
+// lists. A name whose check fails for another reason fails as an open would. Otherwise `listing`
 // takes the open file, and lists every whole record it holds; bytes after the last whole record are
 // ignored. `record` gets the name, the last record and the extent of the ranges over all records
 // (NaNs take no part in it), and the largest finite range for the plot's scale.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FileCheck.h"
+
 #include <QString>
 
 #include <array>
@@ -31,4 +33,5 @@ struct TPolarRecord {
     double MinRange = 0.0;    // over all records of the file
     double MaxRange = 0.0;
     double MaxFiniteRange = 0.0; // MaxRange, or the largest range short of it when that is +inf
+    TNameState NameState = TNameState::Regular; // Missing or NotAFile when the name was skipped
 };

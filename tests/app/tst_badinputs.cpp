@@ -233,9 +233,10 @@ void TestBadInputs::catalogue_data() {
                             const QString &firstLine, const QString &legend) {
         add(row, {name}, QString(), lines, firstLine, legend, name);
     };
-    // Skipped: the record is all zero, the view keeps the file it showed.
-    const auto skipped = [&](const char *row, const QString &name) {
-        add(row, {name}, QString(), 360, BeforeFirstLine, ZeroLegend, name);
+    // Skipped: the record is all zero, the view keeps the file it showed, the hint says why.
+    const QString notAFile = QStringLiteral(" (not a file)");
+    const auto skipped = [&](const char *row, const QString &name, const QString &why) {
+        add(row, {name}, QString(), 360, BeforeFirstLine, ZeroLegend, name + why);
     };
     // Failed: the view is emptied, the legend keeps the earlier reload's.
     const auto failed = [&](const char *row, const QString &name, const QString &error) {
@@ -275,14 +276,14 @@ void TestBadInputs::catalogue_data() {
 
     // Names that are not regular files.
     QVERIFY(QDir(files.dir()).mkdir(QStringLiteral("folder.bin")));
-    skipped("a folder", files.path("folder.bin"));
+    skipped("a folder", files.path("folder.bin"), notAFile);
     const QString fifo = files.path("fifo.bin");
     QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
-    skipped("a FIFO", fifo);
-    skipped("a device", QStringLiteral("/dev/zero"));
+    skipped("a FIFO", fifo, notAFile);
+    skipped("a device", QStringLiteral("/dev/zero"), notAFile);
     const QString dangling = files.path("dangling.bin");
     QVERIFY(QFile::link(files.path("nowhere.bin"), dangling));
-    skipped("a dangling symbolic link", dangling);
+    skipped("a dangling symbolic link", dangling, QStringLiteral(" (not found)"));
     const QString link = files.path("link.bin");
     QVERIFY(QFile::link(files.write("target.bin", {TTestFiles::uniform(33, 4)}), link));
     listed("a symbolic link to a file", link, 360, Line(0, 33, 4), Legend(33, 33));
@@ -302,9 +303,9 @@ void TestBadInputs::catalogue_data() {
     // Files that change between two reloads.
     const auto changed = [&](const char *row, const QString &name, const TChange &change,
                              const QString &error, int lines, const QString &firstLine,
-                             const QString &legend) {
+                             const QString &legend, const QString &why = {}) {
         QTest::newRow(row) << QStringList{name} << TRoute::ChangeReload << change << false << error
-                           << lines << firstLine << legend << name;
+                           << lines << firstLine << legend << name + why;
     };
     const std::vector<TFileRecord> two{ten, TTestFiles::uniform(20, 2)};
     const QString shrinks = files.write("shrinks.bin", two);
@@ -332,7 +333,7 @@ void TestBadInputs::catalogue_data() {
             QVERIFY(QFile::remove(becomesFolder));
             QVERIFY(QDir().mkdir(becomesFolder));
         },
-        QString(), 720, Line(0, 10, 1), ZeroLegend);
+        QString(), 720, Line(0, 10, 1), ZeroLegend, notAFile);
 
     // Names.
     listed("spaces", files.write(" name  with spaces .bin", {ten}), 360, Line(0, 10, 1),

@@ -69,6 +69,7 @@ private Q_SLOTS:
     void failurePartWayKeepsTheEarlierPlot();
     void errorBoxTitleAndText();
     void rawDataListsWhatTheReloadSaw();
+    void errorBoxNamesTheFailingFile();
     void imageIsTheLargestSquare_data();
     void imageIsTheLargestSquare();
     void unitsSwitchLegendAndReadout();
@@ -359,6 +360,9 @@ void TestVireonForm::missingNameBecomesAnEmptyRecord() {
     QCOMPARE(f.Form->PolarRecords()[1].MaxRange, 0.0);
     QCOMPARE(f.Form->PolarRecords()[1].FileName, QString());
     QCOMPARE(f.text("LabelRed"), QStringLiteral("Ranges from: 0.0 to 0.0 nm"));
+    // Its hint says why; the found file's hint is its name alone.
+    QCOMPARE(f.child("LabelRed")->toolTip(), gone + QStringLiteral(" (not found)"));
+    QCOMPARE(f.child("LabelBlue")->toolTip(), a);
     // The view keeps the last file that could be read.
     QCOMPARE(f.child<TRawDataView>("MemoRawData")->lineText(0),
              QString::fromUtf8("000°  10.0  0.0"));
@@ -440,6 +444,44 @@ void TestVireonForm::errorBoxTitleAndText() {
     const QString good = FFiles.write("after.bin", {TTestFiles::uniform(42)});
     QVERIFY(DropOn(f.child("ImagePolarPlot"), {good}));
     QCOMPARE(f.text("LabelBlue"), QStringLiteral("Ranges from: 42.0 to 42.0 nm"));
+}
+
+void TestVireonForm::errorBoxNamesTheFailingFile() {
+    // Of several files, the box names the one that failed, below the text as designed.
+    const QString a = FFiles.write("named-a.bin", {TTestFiles::uniform(10)});
+    const QString bad = FFiles.writeBytes("named-short.bin", QByteArray(100, '\0'));
+    const QString c = FFiles.write("named-c.bin", {TTestFiles::uniform(30)});
+    TFormFixture f;
+    QString informative;
+    const auto grab = [&] {
+        informative =
+            qobject_cast<QMessageBox *>(QApplication::activeModalWidget())->informativeText();
+    };
+    const QString text = ErrorBoxOf(
+        [&] {
+            QVERIFY(DropOn(f.child("ImagePolarPlot"), {a, bad, c}));
+        },
+        grab);
+    QCOMPARE(text, QStringLiteral("Read beyond end of file."));
+    QCOMPARE(informative, bad);
+
+    // A failed check of the name is named the same way; the folder and the skipped name are not
+    // errors but hints.
+    const QString folder = FFiles.dir();
+    const QString tooLong = FFiles.path(QString(5000, u'x'));
+    QCOMPARE(ErrorBoxOf(
+                 [&] {
+                     QVERIFY(DropOn(f.child("ImagePolarPlot"), {a, tooLong}));
+                 },
+                 grab),
+             QStringLiteral("I/O error %1.").arg(ENAMETOOLONG));
+    QCOMPARE(informative, tooLong);
+    QCOMPARE(ErrorBoxOf([&] {
+                 QVERIFY(DropOn(f.child("ImagePolarPlot"), {folder, a}));
+             }),
+             QString());
+    QCOMPARE(f.child("LabelBlue")->toolTip(), folder + QStringLiteral(" (not a file)"));
+    QCOMPARE(f.child("LabelRed")->toolTip(), a);
 }
 
 void TestVireonForm::imageIsTheLargestSquare_data() {

@@ -13,7 +13,11 @@ private Q_SLOTS:
     void captionUsesTheLocaleSeparator();
     void slot_data();
     void slot();
+    void hint_data();
+    void hint();
 };
+
+Q_DECLARE_METATYPE(TNameState)
 
 void TestLegend::caption_data() {
     QTest::addColumn<double>("minRange");
@@ -65,3 +69,20 @@ void TestLegend::slot() {
 
 QTEST_APPLESS_MAIN(TestLegend)
 #include "tst_legend.moc"
+
+void TestLegend::hint_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<TNameState>("state");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("read") << "/data/polardata.bin" << TNameState::Regular << "/data/polardata.bin";
+    QTest::newRow("missing") << "/data/polardata.bin" << TNameState::Missing
+                             << "/data/polardata.bin (not found)";
+    QTest::newRow("folder") << "/data" << TNameState::NotAFile << "/data (not a file)";
+    QTest::newRow("empty name") << "" << TNameState::Missing << "(not found)";
+}
+
+void TestLegend::hint() {
+    QFETCH(QString, name);
+    QFETCH(TNameState, state);
+    QTEST(LegendHint(name, state), "expected");
+}

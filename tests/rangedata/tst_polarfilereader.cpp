@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include <sys/stat.h>
@@ -18,6 +19,7 @@
 
 using Records = std::vector<TFileRecord>;
 Q_DECLARE_METATYPE(Records)
+Q_DECLARE_METATYPE(TNameState)
 
 namespace {
 constexpr double Inf = std::numeric_limits<double>::infinity();
@@ -28,6 +30,22 @@ TFileRecord WithRanges(std::initializer_list<std::pair<int, double>> ranges, dou
     for (auto [bearing, value] : ranges)
         record.Ranges[bearing] = value;
     return record;
+}
+
+// Root opens every file, so a refused access is checked in a child that drops to nobody.
+bool RunAsNobody(const std::function<bool()> &check) {
+    if (::geteuid() != 0)
+        return check();
+    const pid_t child = ::fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        constexpr uid_t Nobody = 65534;
+        const bool dropped = ::setgid(Nobody) == 0 && ::setuid(Nobody) == 0;
+        ::_exit(dropped && check() ? 0 : 1);
+    }
+    int status = 0;
+    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // Reads and returns the message of the failure, or an empty text.
@@ -69,6 +87,8 @@ private Q_SLOTS:
     void shortFileFailsAfterEmptyingTheListing();
     void skippedNamesResetTheRecordAndKeepTheListing_data();
     void skippedNamesResetTheRecordAndKeepTheListing();
+    void failedNameCheckFailsLikeAnOpen_data();
+    void failedNameCheckFailsLikeAnOpen();
     void openFailureLeavesListingAlone();
     void fileErrorMessages_data();
     void fileErrorMessages();
@@ -261,12 +281,14 @@ void TestPolarFileReader::shortFileFailsAfterEmptyingTheListing() {
 
 void TestPolarFileReader::skippedNamesResetTheRecordAndKeepTheListing_data() {
     QTest::addColumn<QString>("name");
-    QTest::newRow("missing") << QStringLiteral("no-such-file.bin");
-    QTest::newRow("empty name") << QString();
-    QTest::newRow("folder") << QStringLiteral(".");
-    QTest::newRow("device") << QStringLiteral("/dev/zero");
-    QTest::newRow("fifo") << QStringLiteral("fifo");
-    QTest::newRow("dangling link") << QStringLiteral("dangling");
+    QTest::addColumn<TNameState>("state");
+    QTest::newRow("missing") << QStringLiteral("no-such-file.bin") << TNameState::Missing;
+    QTest::newRow("empty name") << QString() << TNameState::Missing;
+    QTest::newRow("through a file") << QStringLiteral("good.bin/inner") << TNameState::Missing;
+    QTest::newRow("dangling link") << QStringLiteral("dangling") << TNameState::Missing;
+    QTest::newRow("folder") << QStringLiteral(".") << TNameState::NotAFile;
+    QTest::newRow("device") << QStringLiteral("/dev/zero") << TNameState::NotAFile;
+    QTest::newRow("fifo") << QStringLiteral("fifo") << TNameState::NotAFile;
 }
 
 void TestPolarFileReader::skippedNamesResetTheRecordAndKeepTheListing() {
@@ -287,8 +309,51 @@ void TestPolarFileReader::skippedNamesResetTheRecordAndKeepTheListing() {
     QCOMPARE(record.MaxRange, 0.0);
     QCOMPARE(record.MinRange, 0.0);
     QCOMPARE(record.Latest.Ranges[0], 0.0);
+    QTEST(record.NameState, "state");
     QCOMPARE(listing.lineCount(), 360);
     QCOMPARE(listing.lineText(0, u'.'), QString::fromUtf8("000°  5.0  0.0"));
+
+    ReadPolarFile(files.path("good.bin"), record, listing);
+    QCOMPARE(record.NameState, TNameState::Regular);
+}
+
+void TestPolarFileReader::failedNameCheckFailsLikeAnOpen_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("name too long")
+        << QString(5000, u'n') << QStringLiteral("I/O error %1").arg(ENAMETOOLONG);
+    QTest::newRow("link loop") << QStringLiteral("loop")
+                               << QStringLiteral("I/O error %1").arg(ELOOP);
+    QTest::newRow("no search right on its folder")
+        << QStringLiteral("closed/inner.bin") << QStringLiteral("File access denied");
+}
+
+void TestPolarFileReader::failedNameCheckFailsLikeAnOpen() {
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    TTestFiles files;
+    QVERIFY(QFile::link(files.path("loop"), files.path("loop")));
+    QVERIFY(QDir(files.dir()).mkdir(QStringLiteral("closed")));
+    files.write("closed/inner.bin", {TTestFiles::uniform(1)});
+    QVERIFY(QFile::setPermissions(files.path("closed"), QFileDevice::ReadOwner));
+    QVERIFY(QFile::setPermissions(files.dir(), QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                                   QFileDevice::ReadOther | QFileDevice::ExeOther));
+    const QString good = files.write("good.bin", {TTestFiles::uniform(5)});
+    const QString full = files.path(name);
+
+    // The earlier record and the listing stay as they were: the name was not taken as missing.
+    const auto check = [&] {
+        TRawListing listing;
+        TPolarRecord record;
+        ReadPolarFile(good, record, listing);
+        return ReadError(full, record, listing) == message && listing.lineCount() == 360 &&
+               record.MaxRange == 5.0 && record.FileName == good;
+    };
+    const bool passed = RunAsNobody(check);
+    QVERIFY(QFile::setPermissions(files.path("closed"), QFileDevice::ReadOwner |
+                                                            QFileDevice::WriteOwner |
+                                                            QFileDevice::ExeOwner));
+    QVERIFY(passed);
 }
 
 void TestPolarFileReader::openFailureLeavesListingAlone() {
@@ -300,7 +365,6 @@ void TestPolarFileReader::openFailureLeavesListingAlone() {
     QVERIFY(QFile::setPermissions(locked, QFileDevice::Permissions()));
     QVERIFY(QFile::setPermissions(good, QFileDevice::ReadOwner | QFileDevice::ReadOther));
 
-    // Root opens every file, so the refused open is checked in a child that drops to nobody.
     const auto check = [&] {
         TRawListing listing;
         TPolarRecord record;
@@ -308,21 +372,7 @@ void TestPolarFileReader::openFailureLeavesListingAlone() {
         return ReadError(locked, record, listing) == "File access denied" &&
                listing.lineCount() == 360 && record.MaxRange == 5.0;
     };
-    if (::geteuid() != 0) {
-        QVERIFY(check());
-        return;
-    }
-    const pid_t child = ::fork();
-    QVERIFY(child >= 0);
-    if (child == 0) {
-        constexpr uid_t Nobody = 65534;
-        const bool dropped = ::setgid(Nobody) == 0 && ::setuid(Nobody) == 0;
-        ::_exit(dropped && check() ? 0 : 1);
-    }
-    int status = 0;
-    QCOMPARE(::waitpid(child, &status, 0), child);
-    QVERIFY(WIFEXITED(status));
-    QCOMPARE(WEXITSTATUS(status), 0);
+    QVERIFY(RunAsNobody(check));
 }
 
 void TestPolarFileReader::fileErrorMessages_data() {

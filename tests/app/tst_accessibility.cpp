@@ -1,0 +1,184 @@
+#include "AccessibleRawData.h"
+#include "FormFixture.h"
+#include "RawDataView.h"
+#include "RegistryVariables.h"
+#include "TestFiles.h"
+
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QSettings>
+#include <QTemporaryDir>
+
+namespace {
+
+QAccessibleInterface *Accessible(QWidget *widget) {
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget);
+    if (!iface)
+        qFatal("no accessible interface for %s", qPrintable(widget->objectName()));
+    return iface;
+}
+
+QString Joined(const TRawDataView &view, qsizetype first, qsizetype end) {
+    QStringList lines;
+    for (qsizetype line = first; line < end; ++line)
+        lines.append(view.lineText(line));
+    return lines.join(u'\n');
+}
+
+} // namespace
+
+class TestAccessibility : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void controls_data();
+    void controls();
+    void legendAndPlotFollowTheReload();
+    void rawDataTextAtTheCursor();
+
+private:
+    QTemporaryDir FSettings;
+    TTestFiles FFiles;
+};
+
+void TestAccessibility::initTestCase() {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, FSettings.path());
+    InitRegistryVariables(QStringLiteral("tst_accessibility"));
+}
+
+void TestAccessibility::controls_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QAccessible::Role>("role");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("described"); // a word the description holds; empty: none wanted
+
+    QTest::newRow("window") << "FormVireon" << QAccessible::Window
+                            << "Vireon - from Kestova - V2021.5.5.6"
+                            << "";
+    QTest::newRow("plot") << "ImagePolarPlot" << QAccessible::Chart << "Polar plot"
+                          << "No file is drawn";
+    QTest::newRow("raw data") << "MemoRawData" << QAccessible::EditableText << "Raw Data"
+                              << "bearing";
+    QTest::newRow("units") << "CheckBoxUnits" << QAccessible::CheckBox
+                           << "Units: ticked nm, unticked km"
+                           << "unticked";
+    QTest::newRow("legend") << "LabelOrange" << QAccessible::StaticText << "Orange:"
+                            << "drawn in orange";
+    QTest::newRow("readout") << "LabelMouse" << QAccessible::StaticText << "Mouse: "
+                             << "mouse";
+    QTest::newRow("close") << "ButtonClose" << QAccessible::Button << "Close"
+                           << "Ends";
+}
+
+void TestAccessibility::controls() {
+    QFETCH(QString, control);
+    QFETCH(QAccessible::Role, role);
+    QFETCH(QString, name);
+    QFETCH(QString, described);
+    TFormFixture f;
+    QWidget *widget =
+        control == "FormVireon" ? f.Form.get() : f.child(control.toLatin1().constData());
+    QAccessibleInterface *iface = Accessible(widget);
+    QCOMPARE(iface->role(), role);
+    QCOMPARE(iface->text(QAccessible::Name), name);
+    QVERIFY2(iface->text(QAccessible::Description).contains(described),
+             qPrintable(iface->text(QAccessible::Description)));
+}
+
+void TestAccessibility::legendAndPlotFollowTheReload() {
+    const QString a = FFiles.write("first.bin", {TTestFiles::uniform(20)});
+    const QString gone = FFiles.path("gone.bin");
+    TFormFixture f({a, gone});
+    QCOMPARE(Accessible(f.child("LabelBlue"))->text(QAccessible::Name),
+             QStringLiteral("Blue: Ranges from: 20.0 to 20.0 nm"));
+    QCOMPARE(Accessible(f.child("LabelBlue"))->text(QAccessible::Description),
+             a + QStringLiteral(", drawn in blue"));
+    QCOMPARE(Accessible(f.child("LabelRed"))->text(QAccessible::Description),
+             gone + QStringLiteral(" (not found), drawn in red"));
+    QCOMPARE(Accessible(f.child("LabelGrey"))->text(QAccessible::Name),
+             QStringLiteral("Grey: (no file)"));
+    QCOMPARE(Accessible(f.child("LabelGrey"))->text(QAccessible::Description),
+             QStringLiteral("No file is drawn in grey"));
+    QCOMPARE(Accessible(f.child("ImagePolarPlot"))->text(QAccessible::Description),
+             QStringLiteral("Range rings and the outlines of %1 in blue, %2 in red").arg(a, gone));
+
+    // The lists say what they set; the visible label above them labels the first.
+    auto *blocking = f.child<QComboBox>("ComboBoxBlocking");
+    QAccessibleInterface *blockingAccess = Accessible(blocking);
+    QCOMPARE(blockingAccess->role(), QAccessible::ComboBox);
+    QCOMPARE(blockingAccess->text(QAccessible::Name), QStringLiteral("Blocking"));
+    QCOMPARE(blockingAccess->text(QAccessible::Value), QString::fromUtf8("3° blocks"));
+    QCOMPARE(blockingAccess->childCount(), 1);
+    QCOMPARE(blockingAccess->child(0)->object(), blocking->view());
+    QCOMPARE(Accessible(f.child("ComboBoxSmoothed"))->text(QAccessible::Name),
+             QStringLiteral("Smoothing"));
+    blocking->setCurrentIndex(3);
+    QCOMPARE(blockingAccess->text(QAccessible::Value), QString::fromUtf8("10° blocks"));
+    QCOMPARE(blockingAccess->text(QAccessible::Name), QStringLiteral("Blocking"));
+    const auto labelled = blockingAccess->relations(QAccessible::Label);
+    QCOMPARE(labelled.size(), 1);
+    QCOMPARE(labelled.first().first->text(QAccessible::Name), QStringLiteral("Smoothing options"));
+
+    // The next reload renames the labels.
+    f.child<QCheckBox>("CheckBoxUnits")->setChecked(false);
+    QCOMPARE(Accessible(f.child("LabelBlue"))->text(QAccessible::Name),
+             QStringLiteral("Blue: Ranges from: 20.0 to 20.0 km"));
+}
+
+void TestAccessibility::rawDataTextAtTheCursor() {
+    // Three records: 1080 lines, offered by blocks of 360.
+    const QString file =
+        FFiles.write("three.bin", {TTestFiles::uniform(1, 2), TTestFiles::uniform(3, 4),
+                                   TTestFiles::uniform(5, 6)});
+    TFormFixture f({file});
+    auto *view = f.child<TRawDataView>("MemoRawData");
+    QAccessibleTextInterface *text = Accessible(view)->textInterface();
+    QVERIFY(text);
+    QVERIFY(Accessible(view)->state().readOnly);
+    QVERIFY(Accessible(view)->state().multiLine);
+
+    view->setSelection(500, 500);
+    view->clearSelection();
+    const QString block = Joined(*view, 360, 720);
+    QCOMPARE(text->characterCount(), int(block.size()));
+    QCOMPARE(text->text(0, text->characterCount()), block);
+    int start = 0;
+    int end = 0;
+    QCOMPARE(text->textAtOffset(text->cursorPosition(), QAccessible::LineBoundary, &start, &end)
+                 .chopped(1),
+             view->lineText(500));
+    QCOMPARE(view->lineText(500), QString::fromUtf8("140°  3.0  4.0"));
+    QCOMPARE(text->selectionCount(), 0);
+
+    // The selection, in whole lines, as far as it lies in the block.
+    view->setSelection(400, 402);
+    QCOMPARE(text->selectionCount(), 1);
+    text->selection(0, &start, &end);
+    QCOMPARE(text->text(start, end), Joined(*view, 400, 403) + u'\n');
+    view->setSelection(100, 400);
+    text->selection(0, &start, &end);
+    QCOMPARE(start, 0);
+    QCOMPARE(text->text(start, end), Joined(*view, 360, 401) + u'\n');
+
+    // A reader moves the cursor and selects.
+    const int line410 = int(Joined(*view, 360, 410).size()) + 1;
+    text->setCursorPosition(line410 + 3);
+    QCOMPARE(view->currentLine(), qsizetype(410));
+    QVERIFY(!view->hasSelection());
+    text->setSelection(0, line410, line410 + 20);
+    QCOMPARE(view->selectionStart(), qsizetype(410));
+    QCOMPARE(view->selectionEnd(), qsizetype(412));
+
+    // The last block is short; the placeholder is a block of its own.
+    view->setSelection(1079, 1079);
+    QCOMPARE(text->text(0, -1), Joined(*view, 720, 1080));
+    view->setListing(nullptr);
+    QCOMPARE(text->text(0, -1), QStringLiteral("Drag and drop a file to process...."));
+    QCOMPARE(text->cursorPosition(), 0);
+}
+
+QTEST_MAIN(TestAccessibility)
+#include "tst_accessibility.moc"
