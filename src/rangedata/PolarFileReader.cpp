@@ -43,8 +43,6 @@ inline double Higher(double value, double highest) {
     return value > highest ? value : highest;
 }
 
-}
-
 // The sign of a zero extent depends on which zero came last (0.0 >= -0.0 holds both ways).
 double LastZeroOf(const double *records, qsizetype count, double fallback) {
     for (qsizetype r = count - 1; r >= 0; --r) {
