@@ -59,7 +59,6 @@ TFormVireon::TFormVireon(const QStringList &arguments, QWidget *parent)
     setWindowTitle(windowTitle() + QStringLiteral(" - V") +
                    QString::fromLatin1(vireon::FileVersion));
     FFormInfo = std::make_unique<TRegistryFormInfo>(this);
-    FFollowReload = new TFollowReload(this, ImagePolarPlot, MemoRawData);
 
     TabSheetPolarPlot->installEventFilter(this);
     ConnectEvents();
@@ -68,6 +67,7 @@ TFormVireon::TFormVireon(const QStringList &arguments, QWidget *parent)
     FPlotActions = new TPlotActions(this, ImagePolarPlot);
     setTabOrder(PageControl1, ImagePolarPlot);
     setTabOrder(ImagePolarPlot, ComboBoxSmoothed);
+    FFollowReload = new TFollowReload(this, ImagePolarPlot, MemoRawData); // after the plot's actions
     new TLegendGround(this, {FLegendLabels.begin(), FLegendLabels.end()});
     InstallAccessibility(this);
 }

@@ -1,5 +1,6 @@
 #include "RenderCommand.h"
 
+#include "DesignFont.h"
 #include "ErrorHandler.h"
 #include "Legend.h"
 #include "PictureFile.h"
@@ -165,6 +166,9 @@ int RunRenderCommand(const QStringList &arguments) {
         return BadCommandLine(QStringLiteral("no range file given"));
 
     TPlotScene scene;
+    // The names on the plot in the window's typeface, so that the picture is the window's.
+    InstallDesignFont();
+    scene.Options.NameFont = DesignFont();
     scene.Options.SlotColours = LegendColours;
     scene.Options.BlockingIndex = *blockingIndex;
     scene.Options.SmoothingIndex = *smoothingIndex;

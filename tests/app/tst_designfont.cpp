@@ -1,3 +1,4 @@
+#include "AccessibleLegend.h"
 #include "DesignFont.h"
 #include "Legend.h"
 #include "LegendLabel.h"
@@ -137,9 +138,12 @@ void TestDesignFont::captionsAgainstTheColumn() {
             QVERIFY(label->fontMetrics().horizontalAdvance(label->shownText()) <= label->width());
             QCOMPARE(label->shownText() == caption, whole);
             QCOMPARE(label->text(), caption);
+            // As every reload does: the accessible name says the colour and the whole caption.
+            DescribeLegendLabel(label);
             QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(label);
             QVERIFY(accessible);
-            QCOMPARE(accessible->text(QAccessible::Name), caption);
+            const QString accessibleName = accessible->text(QAccessible::Name);
+            QVERIFY2(accessibleName.endsWith(caption), qPrintable(accessibleName));
         }
     }
 }

@@ -2,6 +2,7 @@
 // renderer makes the same one, and every action is reached by its standard shortcut and from the
 // plot's context menu by keyboard.
 
+#include "DesignFont.h"
 #include "FocusRing.h"
 #include "FormFixture.h"
 #include "Legend.h"
@@ -108,6 +109,8 @@ void TestPlotActions::initTestCase() {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, FSettings.path());
     QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, FSettings.path());
     InitRegistryVariables(QStringLiteral("tst_plotactions"));
+    // As the program and the renderer do at start, so that the window's picture is theirs.
+    InstallDesignFont();
     FA = FFiles.write(QStringLiteral("a.bin"), {Lobed(150, 60, 3)});
     FB = FFiles.write(QStringLiteral("b.bin"), {Lobed(90, 20, 5), Lobed(120, 40, 2)});
     FC = FFiles.write(QStringLiteral("c.bin"), {Lobed(210, 15, 7)});
@@ -276,7 +279,8 @@ void TestPlotActions::contextMenuByKeyboard() {
         }
     });
     QTest::keyClick(plot, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-    QCOMPARE(items, (QStringList{"&Copy plot", "&Save plot as…", "&Print…", "&Open…"}));
+    QCOMPARE(items, (QStringList{"&Copy plot", "&Save plot as…", "&Print…", "&Open…",
+                                 "Follow file changes"}));
     // The menu opens over the plot, at its centre.
     QCOMPARE(at, plot->mapToGlobal(plot->rect().center()));
 }

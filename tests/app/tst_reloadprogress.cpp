@@ -8,6 +8,7 @@
 #include "TestFiles.h"
 
 #include <QComboBox>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollBar>
@@ -164,19 +165,19 @@ void TestReloadProgress::resizeDuringAReloadIsAnsweredOnceAfterIt() {
     f.Form->resize(700, 700);
     QCoreApplication::processEvents();
     auto *image = f.child<TPolarImage>("ImagePolarPlot");
+    const int sideBefore = image->picture().width();
 
-    // The first dialog: the window is resized under it. The second: the reload that answers the
-    // resize, run after the first one ended; it is cancelled, keeping what the first one read.
-    QList<QProgressDialog *> seen;
-    QString legendAtSecond;
+    // The window is resized under the dialog. The reload that answers the resize runs after the
+    // long one has ended (its file now read from the page cache, it may be too quick for a
+    // dialog of its own); never two at once.
+    QList<QPointer<QProgressDialog>> seen;
+    int sideWhileReading = 0;
     TDialogWatch watch(f.Form.get(), [&](QProgressDialog *dialog) {
         if (seen.isEmpty() || seen.back() != dialog) {
-            seen.append(dialog);
+            seen.append(QPointer<QProgressDialog>(dialog));
             if (seen.size() == 1) {
                 f.Form->resize(900, 900);
-            } else {
-                legendAtSecond = f.text("LabelBlue");
-                dialog->cancel();
+                sideWhileReading = image->picture().width();
             }
         }
     });
@@ -184,8 +185,12 @@ void TestReloadProgress::resizeDuringAReloadIsAnsweredOnceAfterIt() {
 
     QCOMPARE(box, QString());
     QCOMPARE(watch.MostAtOnce, 1);
-    QCOMPARE(seen.size(), 2);
-    QCOMPARE(legendAtSecond, QStringLiteral("Ranges from: 0.0 to 77.0 nm"));
+    QVERIFY(!seen.isEmpty());
+    // No reload ran inside the long one: the picture was still the one from before it.
+    QCOMPARE(sideWhileReading, sideBefore);
+    // And the resize was answered after it: the plot is drawn for the new size.
+    QCOMPARE(image->picture().width(), image->width());
+    QVERIFY(image->width() > sideBefore);
     QCOMPARE(f.Form->FileListText(), longFile);
     QCOMPARE(f.text("LabelBlue"), QStringLiteral("Ranges from: 0.0 to 77.0 nm"));
     QCOMPARE(f.child<TRawDataView>("MemoRawData")->lineCount(), LongRecords * BearingCount);
