@@ -67,7 +67,8 @@ TFormVireon::TFormVireon(const QStringList &arguments, QWidget *parent)
     FPlotActions = new TPlotActions(this, ImagePolarPlot);
     setTabOrder(PageControl1, ImagePolarPlot);
     setTabOrder(ImagePolarPlot, ComboBoxSmoothed);
-    FFollowReload = new TFollowReload(this, ImagePolarPlot, MemoRawData); // after the plot's actions
+    FFollowReload =
+        new TFollowReload(this, ImagePolarPlot, MemoRawData); // after the plot's actions
     new TLegendGround(this, {FLegendLabels.begin(), FLegendLabels.end()});
     InstallAccessibility(this);
 }

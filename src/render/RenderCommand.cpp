@@ -6,6 +6,7 @@
 #include "PictureFile.h"
 #include "PlotPicture.h"
 #include "PolarFileReader.h"
+#include "RangeExtent.h"
 #include "RangeFileError.h"
 #include "RawListing.h"
 #include "Version.h"
@@ -20,8 +21,6 @@
 #include <optional>
 
 namespace {
-
-constexpr double OverallMaxStart = -1000000000.0;
 
 // Command-line words for the items of the window's two lists, by item.
 const QStringList BlockingWords{QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("5"),
@@ -60,7 +59,6 @@ std::optional<int> ChoiceOf(const QString &value, const QStringList &words) {
 bool ReadFiles(const QStringList &files, TPlotScene &scene) {
     TRawListing listing;
     scene.Records.resize(std::size_t(files.size()));
-    scene.OverallMax = OverallMaxStart;
     for (qsizetype i = 0; i < files.size(); ++i) {
         TPolarRecord &record = scene.Records[std::size_t(i)];
         try {
@@ -78,9 +76,9 @@ bool ReadFiles(const QStringList &files, TPlotScene &scene) {
         if (!info.isFile())
             Complain(files[i] + (info.exists() ? QStringLiteral(": not a regular file, drawn empty")
                                                : QStringLiteral(": no such file, drawn empty")));
-        if (scene.OverallMax <= record.MaxRange)
-            scene.OverallMax = record.MaxRange;
     }
+    // Scaled as in the window: to the largest finite range of the set.
+    scene.OverallMax = SetMaxRange(scene.Records);
     return true;
 }
 

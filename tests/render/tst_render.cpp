@@ -1,8 +1,10 @@
 // vireon-render as a script runs it: exit statuses, messages, and what it writes.
 
+#include "DesignFont.h"
 #include "Legend.h"
 #include "PlotPicture.h"
 #include "PolarFileReader.h"
+#include "RangeExtent.h"
 #include "TestFiles.h"
 
 #include <QFile>
@@ -185,8 +187,11 @@ void TestRender::sameImageAsTheLibraryDraws() {
         scene.Records.emplace_back();
         ReadPolarFile(FFiles.path(name), scene.Records.back(), listing);
         scene.Records.back().FileName = name;
-        scene.OverallMax = std::max(scene.OverallMax, scene.Records.back().MaxRange);
     }
+    scene.OverallMax = SetMaxRange(scene.Records);
+    // The renderer draws the names in the window's typeface.
+    InstallDesignFont();
+    scene.Options.NameFont = DesignFont();
     scene.Options.SlotColours = LegendColours;
     scene.Options.BlockingIndex = blocking;
     scene.Options.SmoothingIndex = smoothing;
