@@ -2,6 +2,8 @@
 
 #include "ScreenPlacement.h"
 
+#include <algorithm>
+
 namespace {
 constexpr qint32 FormStateNormal = 0;
 constexpr qint32 FormStateMinimised = 1;
@@ -65,7 +67,12 @@ void TRegistryFormInfo::RestorePosition() {
         return;
     // Positions are the outer frame's; a window not yet created has no frame, and Qt then places
     // its frame, once the window manager adds one, where it was moved.
-    const QRect frame(QPoint(FFormLeft->Value, FFormTop->Value), FWindow->frameGeometry().size());
+    // A stored value may be anything; one farther than any desktop reaches is off every screen
+    // all the same, and kept within reach the rectangle's edges cannot overflow.
+    constexpr int FarAway = 1 << 24;
+    const QRect frame(QPoint(std::clamp(FFormLeft->Value, -FarAway, FarAway),
+                             std::clamp(FFormTop->Value, -FarAway, FarAway)),
+                      FWindow->frameGeometry().size());
     const QPoint position = PlaceOnScreen(frame, TitleBarHeight(*FWindow), AvailableScreenAreas());
     FWindow->move(position.x(), FWindow->y());
     FWindow->move(position);

@@ -3,6 +3,7 @@
 // lines listed, the name skipped, or the exact text of the error box. After each of them the
 // window must still answer: a good file dropped next is loaded and shown.
 
+#include "BuildKind.h"
 #include "FormFixture.h"
 #include "PolarFileWriter.h"
 #include "RawDataView.h"
@@ -149,20 +150,6 @@ QString SparseFile(const QString &path, qint64 size) {
     if (!file.open(QIODevice::WriteOnly) || !file.resize(size))
         qFatal("cannot make %s", qPrintable(path));
     return path;
-}
-
-constexpr bool AddressSanitizerBuild() {
-#if defined(__SANITIZE_ADDRESS__)
-    return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    return true;
-#else
-    return false;
-#endif
-#else
-    return false;
-#endif
 }
 
 } // namespace

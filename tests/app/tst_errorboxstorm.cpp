@@ -1,3 +1,4 @@
+#include "BuildKind.h"
 #include "FormFixture.h"
 #include "Legend.h"
 #include "TestFiles.h"
@@ -119,7 +120,8 @@ void TestErrorBoxStorm::resizesDuringTheBox() {
     // Each box was dismissed before the next reload: no more boxes than there were dismissals.
     QVERIFY2(dismissed <= resizes / ticksPerBox + 2, qPrintable(QString::number(dismissed)));
     const qint64 grown = ResidentKiB() - residentEarly;
-    QVERIFY2(grown < 32 * 1024, qPrintable(QStringLiteral("%1 KiB more").arg(grown)));
+    if (!AddressSanitizerBuild())
+        QVERIFY2(grown < 32 * 1024, qPrintable(QStringLiteral("%1 KiB more").arg(grown)));
 
     // The last reload saw the state as it ended up: the file read again, the image the largest
     // square of the page at the final size.
