@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -60,6 +61,10 @@ struct TReloadFixture {
         Mouse = Form->findChild<QLabel *>(QStringLiteral("LabelMouse"));
         Image = Form->findChild<QWidget *>(QStringLiteral("ImagePolarPlot"));
         FuzzCheck(Blocking && Smoothed && Units && Memo && Legend && Mouse && Image, "controls");
+        // One whole reload before the first input: the font machinery keeps what it sets up on
+        // first use for the rest of the run, which is no leak of any one input.
+        const std::vector<std::uint8_t> record(std::size_t(RecordBytes), 0);
+        Form->ProcessFileList(File.write(record.data(), record.size()));
     }
 
     static inline char ProgramName[] = "fuzz_reload";

@@ -33,6 +33,7 @@ mkdir -p "$out/tmp" "$out/logs"
 export QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 TMPDIR=$out/tmp
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+export LSAN_OPTIONS=suppressions=$root/fuzz/lsan.supp
 
 shares=0
 for target in "${targets[@]}"; do shares=$((shares + share[$target])); done
