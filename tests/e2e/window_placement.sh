@@ -86,6 +86,10 @@ if [ -n "$WINDOW_MANAGER" ]; then
     close_window "maximised run"
     [ "$(stored FormState)" = 2 ] || problem "maximised close stored FormState $(stored FormState)"
     left=$(stored FormLeft) top=$(stored FormTop)
+    # A maximised frame may stand a border's width off the screen's edge (-1,-1 under openbox);
+    # reopened, its title bar is brought wholly onto the screen.
+    ((left >= 0)) || left=0
+    ((top >= 0)) || top=0
     open_window after-maximised
     expect_frame_at "after a maximised close" "$left" "$top"
     [ "$FRAME_Y" -ge 0 ] || problem "after a maximised close: the title bar is off the screen"
