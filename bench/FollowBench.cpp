@@ -109,7 +109,7 @@ void MeasureBurst(TFollowReload &follow, const QString &written) {
 }
 
 QStringList CopySamples(const QString &folder) {
-    const QDir samples(QStringLiteral(VIREON_SAMPLES_DIR));
+    const QDir samples(QStringLiteral(VIREON_SAMPLES));
     QStringList copies;
     for (const QString &name :
          samples.entryList({QStringLiteral("*.bin")}, QDir::Files, QDir::Name)) {

@@ -13,7 +13,6 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QFileInfo>
 
 #include <cstdio>
 #include <exception>
@@ -72,10 +71,11 @@ bool ReadFiles(const QStringList &files, TPlotScene &scene) {
                      ErrorBoxText(QString::fromUtf8(error.what())));
             return false;
         }
-        const QFileInfo info(files[i]);
-        if (!info.isFile())
-            Complain(files[i] + (info.exists() ? QStringLiteral(": not a regular file, drawn empty")
-                                               : QStringLiteral(": no such file, drawn empty")));
+        // The reader has already looked at the name: no second look at the disk.
+        if (record.NameState == TNameState::NotAFile)
+            Complain(files[i] + QStringLiteral(": not a regular file, drawn empty"));
+        else if (record.NameState == TNameState::Missing)
+            Complain(files[i] + QStringLiteral(": no such file, drawn empty"));
     }
     // Scaled as in the window: to the largest finite range of the set.
     scene.OverallMax = SetMaxRange(scene.Records);
