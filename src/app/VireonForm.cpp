@@ -19,6 +19,7 @@
 #include "RawDataView.h"
 #include "RegistryFormInfo.h"
 #include "ReloadProgress.h"
+#include "ScaleChoices.h"
 #include "Version.h"
 
 #include <QCheckBox>
@@ -69,6 +70,7 @@ TFormVireon::TFormVireon(const QStringList &arguments, QWidget *parent)
     setTabOrder(ImagePolarPlot, ComboBoxSmoothed);
     FFollowReload =
         new TFollowReload(this, ImagePolarPlot, MemoRawData); // after the plot's actions
+    FScaleChoices = new TScaleChoices(this, ImagePolarPlot);
     new TLegendGround(this, {FLegendLabels.begin(), FLegendLabels.end()});
     InstallAccessibility(this);
 }
@@ -304,6 +306,7 @@ void TFormVireon::DrawPolarPlot(double overallMax) {
     options.BlockingIndex = ComboBoxBlocking->currentIndex();
     options.SmoothingIndex = ComboBoxSmoothed->currentIndex();
     options.NameFont = font();
+    options.Marks = FScaleChoices->Marks(FUnits);
 
     TPlotGeometry geometry;
     QImage picture =

@@ -35,6 +35,7 @@ class TPlotActions;
 class TPolarImage;
 class TRawDataView;
 class TRegistryFormInfo;
+class TScaleChoices;
 
 class TFormVireon : public QWidget {
     Q_OBJECT
@@ -105,6 +106,7 @@ private:
     TAnchorLayout *FLayout = nullptr;
     TFollowReload *FFollowReload = nullptr; // reloads when a listed file changes on disk
     TPlotActions *FPlotActions = nullptr;
+    TScaleChoices *FScaleChoices = nullptr; // rings that fit, range labels, bearing marks
 
     // State.
     QStringList FArguments;

@@ -124,3 +124,7 @@ int TPainterCanvas::TextHeight(const QString &text) const {
     Q_UNUSED(text); // one line of text is as high as the font, whatever its letters
     return FMetrics.height();
 }
+
+int TPainterCanvas::TextWidth(const QString &text) const {
+    return FMetrics.horizontalAdvance(text);
+}

@@ -29,6 +29,7 @@ public:
     void SetFontColor(const QColor &colour) override;
     void TextOut(int x, int y, const QString &text) override;
     int TextHeight(const QString &text) const override;
+    int TextWidth(const QString &text) const override;
 
 private:
     void FlushLine();

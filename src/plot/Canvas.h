@@ -21,6 +21,7 @@ public:
     // Writes text with its top-left corner at (x, y) on an opaque white background.
     virtual void TextOut(int x, int y, const QString &text) = 0;
     virtual int TextHeight(const QString &text) const = 0;
+    virtual int TextWidth(const QString &text) const = 0;
     virtual qreal PixelRatio() const { return 1.0; }
 };
 

@@ -98,3 +98,9 @@ int TImageCanvas::TextHeight(const QString &text) const {
         return FPainter.fontMetrics().height();
     return QFontMetrics(FFont).height();
 }
+
+int TImageCanvas::TextWidth(const QString &text) const {
+    if (FPainter.isActive())
+        return FPainter.fontMetrics().horizontalAdvance(text);
+    return QFontMetrics(FFont).horizontalAdvance(text);
+}

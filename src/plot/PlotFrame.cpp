@@ -6,8 +6,8 @@ namespace {
 
 // The last of the 361 points is the first again: taken at 360° itself, sin 360° is not exactly
 // 0 in doubles and would leave a pixel gap beside the first point at some scales.
-void DrawRings(TCanvas &canvas, const TPlotGeometry &geometry) {
-    for (const double range : RingRanges) {
+void DrawRings(TCanvas &canvas, const TPlotGeometry &geometry, const std::vector<double> &rings) {
+    for (const double range : rings) {
         const QPoint first = PolarPoint(range, 0.0, geometry);
         canvas.MoveTo(first.x(), first.y());
         for (int a = 1; a <= RingSteps; ++a) {
@@ -17,11 +17,12 @@ void DrawRings(TCanvas &canvas, const TPlotGeometry &geometry) {
     }
 }
 
-void DrawSpokes(TCanvas &canvas, const TPlotGeometry &geometry, double maxRange) {
+void DrawSpokes(TCanvas &canvas, const TPlotGeometry &geometry, double maxRange,
+                double innerRange) {
     const double outer = SpokeOuterFactor * maxRange;
     for (int j = 0; j < SpokeCount; ++j) {
         const double bearing = SpokeStepDegrees * j;
-        const QPoint inner = PolarPoint(SpokeInnerRange, bearing, geometry);
+        const QPoint inner = PolarPoint(innerRange, bearing, geometry);
         const QPoint end = PolarPoint(outer, bearing, geometry);
         canvas.MoveTo(inner.x(), inner.y());
         canvas.LineTo(end.x(), end.y());
@@ -57,10 +58,16 @@ TPlotGeometry FrameGeometry(int width, int height, double overallMax) {
 }
 
 void DrawPlotFrame(TCanvas &canvas, const TPlotGeometry &geometry, double overallMax) {
+    DrawPlotFrame(canvas, geometry, overallMax,
+                  {std::vector<double>(RingRanges.begin(), RingRanges.end()), SpokeInnerRange, 0});
+}
+
+void DrawPlotFrame(TCanvas &canvas, const TPlotGeometry &geometry, double overallMax,
+                   const TRingScale &rings) {
     canvas.SetPenWidth(1);
     canvas.SetPenColor(FrameColour);
-    DrawRings(canvas, geometry);
-    DrawSpokes(canvas, geometry, FrameMaxRange(overallMax));
+    DrawRings(canvas, geometry, rings.Ranges);
+    DrawSpokes(canvas, geometry, FrameMaxRange(overallMax), rings.SpokeInner);
     canvas.SetPenColor(CrossColour);
     DrawCross(canvas, geometry);
 }

@@ -2,6 +2,7 @@
 
 #include "Canvas.h"
 #include "PlotGeometry.h"
+#include "RingScale.h"
 
 #include <QColor>
 
@@ -34,3 +35,6 @@ TPlotGeometry FrameGeometry(int width, int height, double overallMax);
 
 // Rings, spokes and the centre cross, with pen width 1.
 void DrawPlotFrame(TCanvas &canvas, const TPlotGeometry &geometry, double overallMax);
+// The same with the rings and the spokes' inner end of `rings`.
+void DrawPlotFrame(TCanvas &canvas, const TPlotGeometry &geometry, double overallMax,
+                   const TRingScale &rings);

@@ -4,6 +4,7 @@
 #include "Legend.h"
 #include "PlotFrame.h"
 #include "RangeTrace.h"
+#include "ScaleMarks.h"
 
 namespace {
 constexpr int FirstNameTop = 2;
@@ -17,13 +18,22 @@ TPlotGeometry PaintPolarPlot(TCanvas &canvas, int width, int height,
     const qreal ratio = canvas.PixelRatio();
     const TPlotGeometry drawn{geometry.ScaleX * ratio, geometry.ScaleY * ratio,
                               geometry.CentreX * ratio, geometry.CentreY * ratio};
-    DrawPlotFrame(canvas, drawn, overallMax);
+    const TRingScale rings = ChosenRingScale(options.Marks, overallMax);
+    DrawPlotFrame(canvas, drawn, overallMax, rings);
+    // The scale's texts keep off the names, so these are drawn through a recorder first.
+    const bool scaleTexts = WritesScaleTexts(options.Marks);
+    TTextBoxRecorder recorder(canvas);
+    TCanvas &target = scaleTexts ? static_cast<TCanvas &>(recorder) : canvas;
     // Later files are drawn over earlier ones, every one over the frame.
     int nameTop = CanvasPixels(canvas, FirstNameTop);
     for (std::size_t i = 0; i < records.size(); ++i) {
         const QColor colour = options.SlotColours[std::size_t(LegendSlotFor(qsizetype(i)))];
-        PlotPolarRecord(canvas, drawn, records[i], colour, options.BlockingIndex,
+        PlotPolarRecord(target, drawn, records[i], colour, options.BlockingIndex,
                         options.SmoothingIndex, nameTop);
+    }
+    if (scaleTexts) {
+        const QRect area(0, 0, qCeil(width * ratio), qCeil(height * ratio));
+        DrawScaleTexts(canvas, drawn, area, rings, options.Marks, recorder.Boxes());
     }
     return geometry;
 }

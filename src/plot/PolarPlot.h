@@ -3,6 +3,7 @@
 #include "Canvas.h"
 #include "PlotGeometry.h"
 #include "PolarRecord.h"
+#include "ScaleMarks.h"
 
 #include <QColor>
 #include <QFont>
@@ -18,7 +19,8 @@ struct TPlotOptions {
     std::array<QColor, LegendSlotCount> SlotColours; // the legend labels' font colours
     int BlockingIndex = 1;                           // selected item of the blocking list
     int SmoothingIndex = 0;                          // selected item of the smoothing list
-    QFont NameFont; // for the file names; the toolkit's default unless set
+    QFont NameFont;    // for the file names; the toolkit's default unless set
+    TScaleMarks Marks; // rings that fit, range labels, bearing marks: all off as designed
 };
 
 // Draws the plot of a width × height area on `canvas`, whose background is already white: frame

@@ -27,6 +27,7 @@ const QStringList BlockingWords{QStringLiteral("1"), QStringLiteral("3"), QStrin
 const QStringList SmoothingWords{QStringLiteral("none"), QStringLiteral("smoothed"),
                                  QStringLiteral("more")};
 const QStringList UnitWords{QStringLiteral("nm"), QStringLiteral("km")};
+const QStringList RingWords{QStringLiteral("design"), QStringLiteral("fit")};
 
 void Print(std::FILE *stream, const QString &text) {
     std::fputs(text.toLocal8Bit().constData(), stream);
@@ -116,7 +117,17 @@ int RunRenderCommand(const QStringList &arguments) {
     const QCommandLineOption noLegend(
         QStringLiteral("no-legend"),
         QStringLiteral("Leave out the legend captions below the plot."));
-    parser.addOptions({output, size, blocking, smoothing, units, noLegend});
+    const QCommandLineOption rings(
+        QStringLiteral("rings"),
+        QStringLiteral("Range rings: design (at 100, 200 and 300) or fit (at a round step, three "
+                       "to six within the largest range) (default design)."),
+        QStringLiteral("kind"), QStringLiteral("design"));
+    const QCommandLineOption labels(QStringLiteral("labels"),
+                                    QStringLiteral("Write each ring's range on it."));
+    const QCommandLineOption bearings(QStringLiteral("bearings"),
+                                      QStringLiteral("Write N, E, S and W at the rim."));
+    parser.addOptions(
+        {output, size, blocking, smoothing, units, noLegend, rings, labels, bearings});
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("Range files to draw."),
@@ -159,6 +170,10 @@ int RunRenderCommand(const QStringList &arguments) {
     if (!ChoiceOf(parser.value(units), UnitWords))
         return BadCommandLine(
             QStringLiteral("--units must be nm or km, not \"%1\"").arg(parser.value(units)));
+    const auto ringsIndex = ChoiceOf(parser.value(rings), RingWords);
+    if (!ringsIndex)
+        return BadCommandLine(
+            QStringLiteral("--rings must be design or fit, not \"%1\"").arg(parser.value(rings)));
     const QStringList files = parser.positionalArguments();
     if (files.isEmpty())
         return BadCommandLine(QStringLiteral("no range file given"));
@@ -173,6 +188,10 @@ int RunRenderCommand(const QStringList &arguments) {
     scene.Units = parser.value(units);
     scene.PlotSize = QSize(side, side);
     scene.ShowLegend = !parser.isSet(noLegend);
+    scene.Options.Marks.FitRings = *ringsIndex == 1;
+    scene.Options.Marks.RangeLabels = parser.isSet(labels);
+    scene.Options.Marks.BearingMarks = parser.isSet(bearings);
+    scene.Options.Marks.Units = scene.Units;
     if (!ReadFiles(files, scene))
         return RenderBadFile;
 

@@ -7,7 +7,8 @@
 // window, for scripts and cron.
 //
 //   vireon-render -o OUT.png|OUT.svg [--size N] [--blocking 1|3|5|10]
-//                 [--smoothing none|smoothed|more] [--units nm|km] [--no-legend] FILE…
+//                 [--smoothing none|smoothed|more] [--units nm|km] [--no-legend]
+//                 [--rings design|fit] [--labels] [--bearings] FILE…
 
 // Exit statuses.
 inline constexpr int RenderOk = 0;

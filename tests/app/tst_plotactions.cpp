@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QPrinter>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTabWidget>
 
@@ -120,22 +121,40 @@ void TestPlotActions::savedAndRenderedPicturesAreTheWindows_data() {
     QTest::addColumn<int>("blocking");
     QTest::addColumn<int>("smoothing");
     QTest::addColumn<bool>("nm");
+    QTest::addColumn<bool>("scale");          // rings that fit, range labels and bearing marks
     QTest::addColumn<QStringList>("options"); // the same choices for vireon-render
-    QTest::newRow("as the window starts") << 1 << 0 << true << QStringList{};
+    QTest::newRow("as the window starts") << 1 << 0 << true << false << QStringList{};
     QTest::newRow("unblocked, smoothed more, km")
-        << 0 << 2 << false
+        << 0 << 2 << false << false
         << QStringList{"--blocking", "1", "--smoothing", "more", "--units", "km"};
     QTest::newRow("10 degree blocks, smoothed")
-        << 3 << 1 << true << QStringList{"--blocking", "10", "--smoothing", "smoothed"};
+        << 3 << 1 << true << false << QStringList{"--blocking", "10", "--smoothing", "smoothed"};
+    QTest::newRow("the readable scale, km")
+        << 1 << 0 << false << true
+        << QStringList{"--units", "km", "--rings", "fit", "--labels", "--bearings"};
 }
 
 void TestPlotActions::savedAndRenderedPicturesAreTheWindows() {
     QFETCH(int, blocking);
     QFETCH(int, smoothing);
     QFETCH(bool, nm);
+    QFETCH(bool, scale);
     QFETCH(QStringList, options);
     const QStringList files{FA, FB, FC};
     TFormFixture f(files);
+    QList<QAction *> scaleChoices;
+    for (QAction *action : f.child("ImagePolarPlot")->actions())
+        if (QStringList{"ActionFitRings", "ActionRangeLabels", "ActionBearingMarks"}.contains(
+                action->objectName()))
+            scaleChoices.append(action);
+    QCOMPARE(scaleChoices.size(), 3);
+    // Off again when the window goes, so that the stored choices stay off for the other rows.
+    const auto off = qScopeGuard([&] {
+        for (QAction *action : scaleChoices)
+            action->setChecked(false);
+    });
+    for (QAction *action : scaleChoices)
+        action->setChecked(scale);
     f.child<QComboBox>("ComboBoxBlocking")->setCurrentIndex(blocking);
     f.child<QComboBox>("ComboBoxSmoothed")->setCurrentIndex(smoothing);
     f.child<QCheckBox>("CheckBoxUnits")->setChecked(nm);
@@ -280,7 +299,8 @@ void TestPlotActions::contextMenuByKeyboard() {
     });
     QTest::keyClick(plot, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(items, (QStringList{"&Copy plot", "&Save plot as…", "&Print…", "&Open…",
-                                 "Follow file changes"}));
+                                 "Follow file changes", "", "Rings that fit", "Range labels",
+                                 "Bearing marks"}));
     // The menu opens over the plot, at its centre.
     QCOMPARE(at, plot->mapToGlobal(plot->rect().center()));
 }

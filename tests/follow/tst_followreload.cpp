@@ -298,9 +298,9 @@ void TestFollowReload::theToggleAndItsSetting() {
         QVERIFY(!Follow(f)->follower().watchedPaths().isEmpty());
     }
     QCOMPARE(StoredSetting(), 1);
-    // The placement values are kept beside it, as before.
+    // The placement values are kept beside it, as before, and the scale's three choices.
     const auto key = OpenSettingsKey(SettingsRoot, MakerSegment, ExecutableBaseName);
-    QCOMPARE(key->allKeys().size(), 8);
+    QCOMPARE(key->allKeys().size(), 11);
     QVERIFY(key->contains(QStringLiteral("FormClientHeight")));
 }
 

@@ -85,6 +85,9 @@ void TestRender::statuses_data() {
                        "10",          "--smoothing", "more",   "--units", "km",
                        "--no-legend", "a.bin",       "b.bin"}
         << 0 << "" << true;
+    QTest::newRow("the readable scale")
+        << QStringList{"-o", "out.png", "--rings", "fit", "--labels", "--bearings", "a.bin"} << 0
+        << "" << true;
     QTest::newRow("largest size") << QStringList{"-o", "out.png", "--size", "8000", "a.bin"} << 0
                                   << "" << true;
     QTest::newRow("a missing file is drawn empty, as in the window")
@@ -121,6 +124,15 @@ void TestRender::statuses_data() {
         << "vireon-render: --smoothing must be none, smoothed or more, not \"Smoothed\"" << false;
     QTest::newRow("units") << QStringList{"-o", "out.png", "--units", "mi", "a.bin"} << 2
                            << "vireon-render: --units must be nm or km, not \"mi\"" << false;
+    QTest::newRow("rings") << QStringList{"-o", "out.png", "--rings", "round", "a.bin"} << 2
+                           << "vireon-render: --rings must be design or fit, not \"round\""
+                           << false;
+    QTest::newRow("rings without a kind")
+        << QStringList{"-o", "out.png", "a.bin", "--rings"} << 2
+        << "vireon-render: Missing value after '--rings'." << false;
+    QTest::newRow("labels take no value")
+        << QStringList{"-o", "out.png", "--labels=yes", "a.bin"} << 2
+        << "vireon-render: Unexpected value after '--labels'." << false;
     QTest::newRow("unknown option") << QStringList{"-o", "out.png", "--colour", "a.bin"} << 2
                                     << "vireon-render: Unknown option 'colour'." << false;
     QTest::newRow("option without its value")
@@ -162,11 +174,15 @@ void TestRender::sameImageAsTheLibraryDraws_data() {
     QTest::addColumn<int>("smoothing");
     QTest::addColumn<QString>("units");
     QTest::addColumn<bool>("legend");
-    QTest::newRow("defaults") << QStringList{} << 800 << 1 << 0 << "nm" << true;
+    QTest::addColumn<bool>("scale"); // rings that fit, range labels and bearing marks
+    QTest::newRow("defaults") << QStringList{} << 800 << 1 << 0 << "nm" << true << false;
     QTest::newRow("every choice") << QStringList{"--size",  "333",         "--blocking",
                                                  "1",       "--smoothing", "smoothed",
                                                  "--units", "km",          "--no-legend"}
-                                  << 333 << 0 << 1 << "km" << false;
+                                  << 333 << 0 << 1 << "km" << false << false;
+    QTest::newRow("the readable scale")
+        << QStringList{"--rings", "fit", "--labels", "--bearings", "--units", "km"} << 800 << 1 << 0
+        << "km" << true << true;
 }
 
 void TestRender::sameImageAsTheLibraryDraws() {
@@ -177,6 +193,7 @@ void TestRender::sameImageAsTheLibraryDraws() {
     QFETCH(int, smoothing);
     QFETCH(QString, units);
     QFETCH(bool, legend);
+    QFETCH(bool, scale);
     const TRun run = Render(QStringList{"-o", "same.png"} + options + QStringList{"a.bin", "b.bin"},
                             FFiles.dir());
     QCOMPARE(run.Status, 0);
@@ -198,6 +215,7 @@ void TestRender::sameImageAsTheLibraryDraws() {
     scene.Units = units;
     scene.PlotSize = QSize(side, side);
     scene.ShowLegend = legend;
+    scene.Options.Marks = {scale, scale, scale, units};
     const QImage expected = RenderPictureImage(scene);
     QCOMPARE(QImage(FFiles.path(QStringLiteral("same.png"))).convertToFormat(QImage::Format_RGB32),
              expected);
