@@ -10,7 +10,6 @@
 #include "PlotPicture.h"
 #include "PointRule.h"
 #include "PolarPlot.h"
-#include "RangeLabels.h"
 #include "ScaleMarks.h"
 
 #include <QGuiApplication>
@@ -155,11 +154,12 @@ void TestScaleMarks::textsNeverOverlap() {
         const QString what = marked.Texts[i];
         if (i >= names) {
             QVERIFY2(area.contains(box), qPrintable(what));
-            if (what != QStringLiteral("N"))
-                QVERIFY2(!OnNorthSpoke(box, centre), qPrintable(what));
+            // No pixel of the north spoke, from the top down to the centre, lies in it.
+            for (int y = 0; what != QStringLiteral("N") && y <= centre.y(); ++y)
+                QVERIFY2(!box.contains(centre.x(), y), qPrintable(what));
         }
         for (std::size_t j = i + 1; j < marked.Boxes.size(); ++j)
-            QVERIFY2(!BoxesCollide(box, marked.Boxes[j]),
+            QVERIFY2(!box.intersects(marked.Boxes[j]),
                      qPrintable(what + QStringLiteral(" over ") + marked.Texts[j]));
     }
 
