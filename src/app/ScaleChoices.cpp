@@ -22,7 +22,10 @@ TScaleChoices::TScaleChoices(TFormVireon *form, TPolarImage *plot)
     plot->addActions({separator, FitRingsAction, RangeLabelsAction, BearingMarksAction});
 }
 
-TScaleChoices::~TScaleChoices() = default; // the settings save themselves
+TScaleChoices::~TScaleChoices() {
+    // One write for the three.
+    TRegistryInteger::SaveValues({&FFitRings, &FRangeLabels, &FBearingMarks});
+}
 
 QAction *TScaleChoices::MakeChoice(const QString &text, const char *objectName,
                                    TRegistryInteger &setting) {

@@ -58,8 +58,7 @@ TPlotGeometry FrameGeometry(int width, int height, double overallMax) {
 }
 
 void DrawPlotFrame(TCanvas &canvas, const TPlotGeometry &geometry, double overallMax) {
-    DrawPlotFrame(canvas, geometry, overallMax,
-                  {std::vector<double>(RingRanges.begin(), RingRanges.end()), SpokeInnerRange, 0});
+    DrawPlotFrame(canvas, geometry, overallMax, DesignRingScale());
 }
 
 void DrawPlotFrame(TCanvas &canvas, const TPlotGeometry &geometry, double overallMax,

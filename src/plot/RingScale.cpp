@@ -1,5 +1,6 @@
 #include "RingScale.h"
 
+#include "PlotFrame.h"
 #include "ValueFormat.h"
 
 #include <array>
@@ -7,9 +8,7 @@
 
 namespace {
 
-constexpr std::array<double, 3> DesignRings = {100.0, 200.0, 300.0};
-constexpr double DesignSpokeInner = 15.0;
-constexpr double DesignStep = 100.0;
+constexpr double DesignStep = RingRanges[0]; // the designed rings are its multiples
 
 constexpr int MostRings = 6;
 // Mantissas of the round steps within one power of ten, smallest first, and the digits after
@@ -50,7 +49,7 @@ TStep FindStep(double largestRange) {
 } // namespace
 
 TRingScale DesignRingScale() {
-    return {std::vector<double>(DesignRings.begin(), DesignRings.end()), DesignSpokeInner, 0};
+    return {std::vector<double>(RingRanges.begin(), RingRanges.end()), SpokeInnerRange, 0};
 }
 
 double FittedRingStep(double largestRange) {
@@ -65,7 +64,7 @@ TRingScale FittedRingScale(double largestRange) {
     const int rings = RingsWithin(largestRange, step.Value);
     for (int n = 1; n <= rings; ++n)
         scale.Ranges.push_back(n * step.Value);
-    scale.SpokeInner = DesignSpokeInner * step.Value / DesignStep;
+    scale.SpokeInner = SpokeInnerRange * step.Value / DesignStep;
     scale.Decimals = step.Decimals;
     return scale;
 }
