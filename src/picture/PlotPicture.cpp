@@ -1,6 +1,7 @@
 #include "PlotPicture.h"
 
 #include "ImageCanvas.h"
+#include "ImageMemory.h"
 #include "Legend.h"
 #include "PainterCanvas.h"
 
@@ -139,6 +140,7 @@ QImage RenderPictureImage(TPlotScene scene) {
     QImage picture(width, height + band.Height, QImage::Format_RGB32);
     if (picture.isNull())
         return {};
+    PreferLargePages(picture);
     picture.fill(Qt::white);
     {
         QImage plot(picture.bits(), width, height, picture.bytesPerLine(), QImage::Format_RGB32);

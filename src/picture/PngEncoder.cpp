@@ -57,16 +57,16 @@ void AppendChunk(QByteArray &png, const char type[4], const char *data, qsizetyp
 // The colours of the image, in the order they first appear; empty when there are more than 256.
 std::vector<QRgb> PaletteOf(const QImage &image) {
     std::vector<QRgb> palette;
-    for (int y = 0; y < image.height(); ++y) {
+    const int width = image.width();
+    const int height = image.height();
+    QRgb last = 0; // never a colour: every one is opaque
+    for (int y = 0; y < height; ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        QRgb last = 0;
-        bool haveLast = false;
-        for (int x = 0; x < image.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             const QRgb colour = line[x] | 0xff000000u;
-            if (haveLast && colour == last)
+            if (colour == last)
                 continue;
             last = colour;
-            haveLast = true;
             if (std::find(palette.begin(), palette.end(), colour) == palette.end()) {
                 if (palette.size() == MaxPaletteColours)
                     return {};
