@@ -1,6 +1,8 @@
 #include "ChildModes.h"
 
 #include "BenchEnvironment.h"
+#include "DesignFont.h"
+#include "DesktopIdentity.h"
 #include "PolarImage.h"
 #include "RawDataView.h"
 #include "RegistryVariables.h"
@@ -158,6 +160,11 @@ int RunChildMode(int argc, char **argv) {
     // Only the program path goes to Qt: the child's own arguments are not Qt options.
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
+    if (std::strcmp(argv[ModeArgument], StartupMode) == 0) {
+        // As the program's entry does before its window.
+        ApplyDesktopIdentity();
+        InstallDesignFont();
+    }
     IsolateBenchSettings(folder);
     // As the program's entry does: the settings key follows the executable's own name.
     InitRegistryVariables(QFileInfo(QCoreApplication::applicationFilePath()).fileName());

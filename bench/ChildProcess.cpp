@@ -41,10 +41,15 @@ QByteArray ReadAll(int fd) {
 } // namespace
 
 TChildRun RunSelfAsChild(const QStringList &arguments) {
-    TChildRun run;
     const QByteArray program = OwnExecutable();
     if (program.isEmpty())
-        return run;
+        return {};
+    return RunProgram(QFile::decodeName(program), arguments);
+}
+
+TChildRun RunProgram(const QString &programName, const QStringList &arguments) {
+    TChildRun run;
+    const QByteArray program = QFile::encodeName(programName);
     QList<QByteArray> encoded{program};
     for (const QString &argument : arguments)
         encoded.append(QFile::encodeName(argument));
@@ -78,6 +83,10 @@ TChildRun RunSelfAsChild(const QStringList &arguments) {
     }
     run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.MaxRssKiB = usage.ru_maxrss;
+    const auto seconds = [](const timeval &t) {
+        return double(t.tv_sec) + double(t.tv_usec) * 1e-6;
+    };
+    run.CpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
     return run;
 }
 

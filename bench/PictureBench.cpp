@@ -1,6 +1,8 @@
 #include "PictureBench.h"
 
 #include "BenchFiles.h"
+#include "ChildProcess.h"
+#include "FloorRuns.h"
 #include "Legend.h"
 #include "PictureFile.h"
 #include "PlotPicture.h"
@@ -12,9 +14,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <QProcess>
-
-#include <sys/resource.h>
 
 namespace {
 
@@ -24,16 +23,12 @@ constexpr int RenderWarmUpRuns = 1;
 constexpr int RenderRuns = 10;
 constexpr double CopyTarget = 0.050;   // seconds, "well under"
 constexpr double RenderTarget = 0.200; // seconds
-
-// Processor time of the ended child processes that were waited for, user and system.
-double ChildrenCpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    const auto seconds = [](const timeval &t) {
-        return double(t.tv_sec) + double(t.tv_usec) * 1e-6;
-    };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
+constexpr double RenderFloorTarget = 1.05;
+constexpr int LargeSide = 8000;
+constexpr int LargeRuns = 3;
+constexpr double LargeCpuTarget = 0.8;    // seconds
+constexpr double LargePeakTarget = 300e6; // bytes
+constexpr double BytesPerKiB = 1024.0;
 
 TPlotScene SceneOf(const QStringList &names) {
     TPlotScene scene;
@@ -52,6 +47,76 @@ TPlotScene SceneOf(const QStringList &names) {
 void Row(const QString &figure, const TTiming &timing, double target) {
     PrintRow(figure, FormatTimingWithCpu(timing), QStringLiteral("< %1").arg(FormatSeconds(target)),
              VerdictOf(timing.Median < target));
+}
+
+QStringList RenderArguments(const QString &output, int side) {
+    const QString samples = QStringLiteral(VIREON_SAMPLES);
+    return {QStringLiteral("-o"),
+            output,
+            QStringLiteral("--size"),
+            QString::number(side),
+            samples + QStringLiteral("/polardata.bin"),
+            samples + QStringLiteral("/polardata-north.bin"),
+            samples + QStringLiteral("/polardata-coast.bin")};
+}
+
+// The renderer as cron runs it (no display; the offscreen platform), in processor time against
+// the least Qt program that writes an 800 × 800 PNG offscreen, then at the largest size.
+void MeasureRenderer(const TBenchFiles &files) {
+    const QDir folder(files.folder());
+    const QString output = folder.filePath(QStringLiteral("render.png"));
+    const QString floorOutput = folder.filePath(QStringLiteral("floor.png"));
+    const auto render = [&](int side) {
+        return [&, side] {
+            return RunProgram(QStringLiteral(VIREON_RENDER), RenderArguments(output, side));
+        };
+    };
+    const TPairedRuns paired = RunPaired(RenderWarmUpRuns, RenderRuns, render(Side), [&] {
+        return RunProgram(QStringLiteral(VIREON_FLOOR_PNG), {floorOutput});
+    });
+    if (paired.Failed) {
+        PrintRow(QStringLiteral("vireon-render"), QStringLiteral("failed"));
+        return;
+    }
+    const double cpu = Median(paired.Cpu);
+    const double floor = Median(paired.FloorCpu);
+    PrintRow(
+        QStringLiteral("vireon-render, 3 samples, %1 px, process start to written PNG").arg(Side),
+        QStringLiteral("CPU %1 median of %2").arg(FormatSeconds(cpu)).arg(paired.Cpu.size()),
+        QStringLiteral("< %1").arg(FormatSeconds(RenderTarget)), VerdictOf(cpu < RenderTarget));
+    PrintRow(QStringLiteral("minimal offscreen Qt program writing an %1 × %1 PNG").arg(Side),
+             QStringLiteral("CPU %1").arg(FormatSeconds(floor)));
+    PrintRow(QStringLiteral("  vireon-render / minimal PNG program, CPU"), FormatRatio(cpu / floor),
+             QStringLiteral("<= %1").arg(FormatRatio(RenderFloorTarget)),
+             VerdictOf(cpu <= RenderFloorTarget * floor));
+    PrintNote(QStringLiteral("vireon-render's PNG at %1 px: %2 bytes")
+                  .arg(Side)
+                  .arg(QFileInfo(output).size()));
+
+    std::vector<double> largeCpu;
+    long largePeak = 0;
+    for (int run = 0; run < LargeRuns; ++run) {
+        const TChildRun child = render(LargeSide)();
+        if (!child.Started || child.ExitCode != 0) {
+            PrintRow(QStringLiteral("vireon-render --size %1").arg(LargeSide),
+                     QStringLiteral("failed"));
+            return;
+        }
+        largeCpu.push_back(child.CpuSeconds);
+        largePeak = std::max(largePeak, child.MaxRssKiB);
+    }
+    const double large = Median(largeCpu);
+    PrintRow(QStringLiteral("vireon-render --size %1, CPU").arg(LargeSide),
+             QStringLiteral("%1 median of %2").arg(FormatSeconds(large)).arg(LargeRuns),
+             QStringLiteral("<= %1").arg(FormatSeconds(LargeCpuTarget)),
+             VerdictOf(large <= LargeCpuTarget));
+    const double peak = double(largePeak) * BytesPerKiB;
+    PrintRow(QStringLiteral("vireon-render --size %1, peak resident memory").arg(LargeSide),
+             FormatMegabytes(peak), QStringLiteral("<= %1").arg(FormatMegabytes(LargePeakTarget)),
+             VerdictOf(peak <= LargePeakTarget));
+    PrintNote(QStringLiteral("vireon-render's PNG at %1 px: %2 bytes")
+                  .arg(LargeSide)
+                  .arg(QFileInfo(output).size()));
 }
 
 } // namespace
@@ -88,34 +153,5 @@ void MeasurePicture(const TBenchFiles &files) {
                   .arg(QFileInfo(png).size())
                   .arg(QFileInfo(svg).size()));
 
-    // The renderer as cron runs it: no display, no platform chosen.
-    const QString samples = QStringLiteral(VIREON_SAMPLES);
-    const QStringList arguments{QStringLiteral("-o"),
-                                QDir(files.folder()).filePath(QStringLiteral("render.png")),
-                                samples + QStringLiteral("/polardata.bin"),
-                                samples + QStringLiteral("/polardata-north.bin"),
-                                samples + QStringLiteral("/polardata-coast.bin")};
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
-        environment.remove(QString::fromLatin1(name));
-    std::vector<double> seconds;
-    std::vector<double> cpu; // of the child, user and system
-    for (int run = 0; run < RenderWarmUpRuns + RenderRuns; ++run) {
-        QProcess process;
-        process.setProcessEnvironment(environment);
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        const double childrenBefore = ChildrenCpuSeconds();
-        const double start = NowSeconds();
-        process.start(QStringLiteral(VIREON_RENDER), arguments);
-        if (!process.waitForFinished(60000) || process.exitCode() != 0) {
-            PrintRow(QStringLiteral("vireon-render"), QStringLiteral("failed"));
-            return;
-        }
-        if (run >= RenderWarmUpRuns) {
-            seconds.push_back(NowSeconds() - start);
-            cpu.push_back(ChildrenCpuSeconds() - childrenBefore);
-        }
-    }
-    Row(QStringLiteral("vireon-render, 3 samples, process start to written PNG"),
-        Summarise(seconds, cpu), RenderTarget);
+    MeasureRenderer(files);
 }

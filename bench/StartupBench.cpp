@@ -3,6 +3,7 @@
 #include "BenchFiles.h"
 #include "ChildModes.h"
 #include "ChildProcess.h"
+#include "FloorRuns.h"
 #include "Report.h"
 
 #include <array>
@@ -14,6 +15,8 @@ namespace {
 constexpr int WarmUpRuns = 1;
 constexpr int StartupRuns = 5;
 constexpr double NanosecondsPerSecond = 1e9;
+constexpr int PairedRuns = 15;
+constexpr double FloorTarget = 1.15;
 
 // The moments a child reports, in order, and what ends at each.
 struct TStage {
@@ -59,4 +62,32 @@ void MeasureStartUp(const TBenchFiles &files) {
              QStringLiteral("(report)"));
     for (size_t i = 0; i < Stages.size(); ++i)
         PrintRow(QString::fromLatin1(Stages[i].Label), FormatTiming(Summarise(stages[i])));
+
+    // The same start in processor time, against a Qt program that only shows one window, and
+    // one whose window shows a line of text (so that it reads the font configuration as well).
+    for (const bool text : {false, true}) {
+        const QStringList floorArguments =
+            text ? QStringList{QStringLiteral("--text")} : QStringList();
+        const TPairedRuns paired = RunPaired(
+            WarmUpRuns, PairedRuns, [&] { return RunSelfAsChild(arguments); },
+            [&] { return RunProgram(QStringLiteral(VIREON_FLOOR_WINDOW), floorArguments); });
+        if (paired.Failed) {
+            PrintRow(QStringLiteral("start-up against the floor"),
+                     QStringLiteral("a child failed"));
+            return;
+        }
+        const double cpu = Median(paired.Cpu);
+        const double floor = Median(paired.FloorCpu);
+        PrintRow(QStringLiteral("CPU, process start to first plot painted (window icon set)"),
+                 FormatSeconds(cpu) + QStringLiteral(" median of %1").arg(paired.Cpu.size()));
+        PrintRow(text ? QStringLiteral("CPU, minimal Qt program showing one window with text")
+                      : QStringLiteral("CPU, minimal Qt program showing one window"),
+                 FormatSeconds(floor) +
+                     QStringLiteral(" median of %1").arg(paired.FloorCpu.size()));
+        PrintRow(text ? QStringLiteral("  start-up / minimal window with text, CPU")
+                      : QStringLiteral("  start-up / minimal window, CPU"),
+                 FormatRatio(cpu / floor),
+                 text ? QString() : QStringLiteral("<= %1").arg(FormatRatio(FloorTarget)),
+                 text ? TVerdict::Report : VerdictOf(cpu <= FloorTarget * floor));
+    }
 }

@@ -3,7 +3,8 @@
 // folder and removes them at the end. Runs offscreen, with settings kept in that folder.
 //
 //   vireon_bench [SECTION...]   measures the sections named, or all of them: startup, memory,
-//                               reading, reload (with scrolling), drawing, follow, picture.
+//                               reading, reload (with scrolling), many, drawing, follow,
+//                               picture.
 //                               Takes a little over a minute and 700 MB of disk in the
 //                               temporary folder.
 
@@ -12,6 +13,7 @@
 #include "ChildModes.h"
 #include "FollowBench.h"
 #include "FormBench.h"
+#include "ManyFilesBench.h"
 #include "MemoryBench.h"
 #include "PictureBench.h"
 #include "PlotBench.h"
@@ -61,6 +63,8 @@ int main(int argc, char *argv[]) {
             MeasureReading(files);
         if (runs("reload"))
             MeasureReload(files);
+        if (runs("many"))
+            MeasureManyFiles(files);
         if (runs("drawing"))
             MeasureDrawing(files);
         if (runs("follow"))

@@ -317,7 +317,12 @@ void TFormVireon::DrawPolarPlot(double overallMax) {
     FShownPlot = {FPolarRecords, overallMax, options, FUnits, ImagePolarPlot->size()};
 
     ResetLegend();
-    for (size_t i = 0; i < FPolarRecords.size(); ++i) {
+    // From the ninth on every file takes the first slot, which shows the last of them: the
+    // ones in between are passed over.
+    const size_t count = FPolarRecords.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i >= FLegendLabels.size() && i + 1 < count)
+            i = count - 1;
         const TPolarRecord &record = FPolarRecords[i];
         QLabel *label = FLegendLabels[size_t(LegendSlotFor(qsizetype(i)))];
         label->setText(LegendCaption(record.MinRange, record.MaxRange, FUnits));

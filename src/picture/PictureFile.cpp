@@ -1,5 +1,7 @@
 #include "PictureFile.h"
 
+#include "PngEncoder.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
@@ -71,24 +73,37 @@ QString SuggestedPictureName(const QString &firstFile, const QString &folder) {
     return info.dir().filePath(base + QStringLiteral(".png"));
 }
 
-QByteArray EncodePng(const QImage &image) {
-    // The picture is drawn without antialiasing, so it has few colours: with their exact palette
-    // the file is smaller and three times quicker to encode. Anything the palette would change is
-    // written as it is.
-    QImage encoded =
-        image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
-    if (encoded.convertToFormat(image.format()) != image)
-        encoded = image;
+namespace {
+
+QByteArray ToolkitPng(const QImage &image) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (!encoded.save(&buffer, "PNG"))
+    if (!image.save(&buffer, "PNG"))
         return {};
     return bytes;
 }
 
+} // namespace
+
+QByteArray EncodePng(const QImage &image) {
+    return EncodePng(QImage(image));
+}
+
+QByteArray EncodePng(QImage &&image) {
+    // The picture is drawn without antialiasing, so it has few colours: with their exact palette
+    // the file is smaller and much quicker to encode. Anything else is written as it is.
+    if (auto palette = EncodePalettePng(image))
+        return *std::move(palette);
+    return ToolkitPng(image);
+}
+
 void SavePng(const QString &fileName, const QImage &image) {
-    const QByteArray bytes = EncodePng(image);
+    SavePng(fileName, QImage(image));
+}
+
+void SavePng(const QString &fileName, QImage &&image) {
+    const QByteArray bytes = EncodePng(std::move(image));
     if (bytes.isEmpty())
         throw TPictureError(
             SaveErrorMessage(fileName, QStringLiteral("the image could not be encoded")));

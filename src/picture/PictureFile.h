@@ -31,10 +31,13 @@ QString SuggestedPictureName(const QString &firstFile, const QString &folder);
 // the scene with vector operations. Throws TPictureError with the system's reason.
 void SavePicture(const QString &fileName, const QImage &image, const TPlotScene &scene);
 void SavePng(const QString &fileName, const QImage &image);
+// The same for a picture not needed afterwards: its memory is reused while it is encoded.
+void SavePng(const QString &fileName, QImage &&image);
 void SaveSvg(const QString &fileName, const TPlotScene &scene);
 
 // The PNG file of `image`, exactly its pixels; empty if it cannot be encoded.
 QByteArray EncodePng(const QImage &image);
+QByteArray EncodePng(QImage &&image);
 
 // The SVG document of the picture.
 QByteArray PictureSvg(const TPlotScene &scene);

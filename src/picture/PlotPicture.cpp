@@ -1,5 +1,7 @@
 #include "PlotPicture.h"
 
+#include "ImageCanvas.h"
+#include "ImageMemory.h"
 #include "Legend.h"
 #include "PainterCanvas.h"
 
@@ -97,14 +99,22 @@ QSize PictureSize(const TPlotScene &scene) {
     return {scene.PlotSize.width(), scene.PlotSize.height() + band};
 }
 
+namespace {
+
+TLegendBand BitmapBand(const TPlotScene &scene, const QFont &font, int logicalWidth) {
+    QImage probe(1, 1, QImage::Format_RGB32);
+    return LayoutLegendBand(scene, QFontMetrics(font, &probe), logicalWidth);
+}
+
+} // namespace
+
 QImage PictureImage(const QImage &plot, const TPlotScene &scene) {
     if (plot.isNull())
         return {};
     const double ratio = plot.devicePixelRatio();
     const QSize logical = (QSizeF(plot.size()) / ratio).toSize();
     const QFont font = BitmapFont();
-    QImage probe(1, 1, QImage::Format_RGB32);
-    const TLegendBand band = LayoutLegendBand(scene, QFontMetrics(font, &probe), logical.width());
+    const TLegendBand band = BitmapBand(scene, font, logical.width());
 
     QImage picture(plot.width(), plot.height() + int(std::ceil(band.Height * ratio)),
                    QImage::Format_RGB32);
@@ -119,10 +129,29 @@ QImage PictureImage(const QImage &plot, const TPlotScene &scene) {
 }
 
 QImage RenderPictureImage(TPlotScene scene) {
-    TPlotGeometry geometry;
-    const QImage plot = RenderPolarPlot(scene.PlotSize.width(), scene.PlotSize.height(),
-                                        scene.Records, scene.OverallMax, scene.Options, geometry);
-    return PictureImage(plot, scene);
+    // As PictureImage(RenderPolarPlot(...)), but the plot is drawn straight into the top of the
+    // picture, through an image of its own size over the same memory: one image, not two.
+    const int width = scene.PlotSize.width();
+    const int height = scene.PlotSize.height();
+    if (width <= 0 || height <= 0)
+        return {};
+    const QFont font = BitmapFont();
+    const TLegendBand band = BitmapBand(scene, font, width);
+    QImage picture(width, height + band.Height, QImage::Format_RGB32);
+    if (picture.isNull())
+        return {};
+    PreferLargePages(picture);
+    picture.fill(Qt::white);
+    {
+        QImage plot(picture.bits(), width, height, picture.bytesPerLine(), QImage::Format_RGB32);
+        TImageCanvas canvas(plot, 1.0, scene.Options.NameFont);
+        PaintPolarPlot(canvas, width, height, scene.Records, scene.OverallMax, scene.Options);
+    }
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    DrawLegendBand(painter, band, height, font);
+    return picture;
 }
 
 void PaintPicture(QPainter &painter, TPlotScene scene) {

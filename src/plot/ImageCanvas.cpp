@@ -33,6 +33,13 @@ TImageCanvas::TImageCanvas(QImage &image, qreal pixelRatio, const QFont &font)
     SetPenWidth(1);
     if (image.isNull())
         return; // QPainter::begin would only warn
+    // Single pixels are written straight into 32-bit RGB images; the bits are taken (and so the
+    // image detached) before the painter starts.
+    if (image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32 ||
+        image.format() == QImage::Format_ARGB32_Premultiplied) {
+        FBits = image.bits();
+        FBytesPerLine = image.bytesPerLine();
+    }
     FPainter.begin(&image);
     FPainter.setRenderHint(QPainter::Antialiasing, false);
     FPainter.setRenderHint(QPainter::TextAntialiasing, false);
@@ -43,16 +50,24 @@ TImageCanvas::TImageCanvas(QImage &image, qreal pixelRatio, const QFont &font)
 }
 
 TImageCanvas::~TImageCanvas() {
+    Flush();
     if (FPainter.isActive())
         FPainter.end();
 }
 
 void TImageCanvas::SetPenColor(const QColor &colour) {
+    if (colour == FPen.color())
+        return;
+    Flush();
     FPen.setColor(colour);
 }
 
 void TImageCanvas::SetPenWidth(int width) {
-    FPen.setWidth(std::max(1, qRound(width * FPixelRatio)));
+    const int pixels = std::max(1, qRound(width * FPixelRatio));
+    if (pixels == FPen.width())
+        return;
+    Flush();
+    FPen.setWidth(pixels);
 }
 
 void TImageCanvas::MoveTo(int x, int y) {
@@ -65,6 +80,21 @@ void TImageCanvas::LineTo(int x, int y) {
     FPosition = to;
     if (!FPainter.isActive() || from == to)
         return;
+    // A one-pixel opaque pen paints the same pixels whatever the order, and each line's end pixel
+    // is the next one's start pixel: such lines are queued and drawn together, and only the last
+    // of them needs its end pixel put back.
+    if (FBits && FPen.width() == 1 && FPen.color().alpha() == 255) {
+        if (!FQueued.empty() && FQueued.back().p2() != from)
+            Flush();
+        FQueued.emplace_back(from, to);
+        return;
+    }
+    DrawLine(QLine(from, to));
+}
+
+void TImageCanvas::DrawLine(const QLine &line) {
+    const QPoint from = line.p1();
+    const QPoint to = line.p2();
     // With flat caps, Qt 6.4's cosmetic stroker leaves out the end with the larger coordinate
     // along the major axis, whichever way the line runs: a line drawn leftwards or upwards
     // loses its start pixel and keeps its end pixel. Put the start pixel in and the end pixel
@@ -81,6 +111,29 @@ void TImageCanvas::LineTo(int x, int y) {
         FPainter.fillRect(QRect(to, QSize(1, 1)), QColor::fromRgb(endBefore));
 }
 
+void TImageCanvas::Flush() {
+    if (FQueued.empty())
+        return;
+    // Every line but the last: its end pixel is the next one's start, painted in any case.
+    const auto leading = int(FQueued.size() - 1);
+    if (leading > 0) {
+        FPainter.setPen(FPen);
+        FPainter.drawLines(FQueued.data(), leading);
+        const QRgb colour = FPen.color().rgba();
+        for (int i = 0; i < leading; ++i)
+            PutPixel(FQueued[std::size_t(i)].p1(), colour);
+    }
+    DrawLine(FQueued.back());
+    FQueued.clear();
+}
+
+void TImageCanvas::PutPixel(const QPoint &at, QRgb colour) {
+    if (!FImage.rect().contains(at))
+        return;
+    auto *line = reinterpret_cast<QRgb *>(FBits + qsizetype(at.y()) * FBytesPerLine);
+    line[at.x()] = colour;
+}
+
 void TImageCanvas::SetFontColor(const QColor &colour) {
     FFontColour = colour;
 }
@@ -88,6 +141,7 @@ void TImageCanvas::SetFontColor(const QColor &colour) {
 void TImageCanvas::TextOut(int x, int y, const QString &text) {
     if (!FPainter.isActive() || text.isEmpty())
         return;
+    Flush();
     FPainter.setPen(QPen(FFontColour));
     FPainter.drawText(QPoint(x, y + FPainter.fontMetrics().ascent()), text);
 }

@@ -4,8 +4,11 @@
 
 #include <QFont>
 #include <QImage>
+#include <QLine>
 #include <QPainter>
 #include <QPoint>
+
+#include <vector>
 
 // The canvas operations on a QImage. The painter stays open for the canvas's lifetime, so the
 // image must outlive it and is complete once the canvas is gone. A null image draws nothing.
@@ -32,6 +35,12 @@ public:
     qreal PixelRatio() const override { return FPixelRatio; }
 
 private:
+    // Draws one line as its own: the start pixel put in, the end pixel as it was.
+    void DrawLine(const QLine &line);
+    // Draws the lines queued since the pen last changed.
+    void Flush();
+    void PutPixel(const QPoint &at, QRgb colour);
+
     QImage &FImage;
     qreal FPixelRatio;
     QFont FFont;
@@ -39,4 +48,8 @@ private:
     QPen FPen;
     QColor FFontColour = Qt::black;
     QPoint FPosition;
+    // Lines of one opaque one-pixel pen, in order, each starting where the one before ended.
+    std::vector<QLine> FQueued;
+    uchar *FBits = nullptr;
+    qsizetype FBytesPerLine = 0;
 };

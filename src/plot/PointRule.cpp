@@ -1,9 +1,34 @@
 #include "PointRule.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
+
+constexpr int WholeBearings = 360;
+
+struct TDirection {
+    double Sin;
+    double Cos;
+};
+
+TDirection DirectionOf(double bearingDegrees) {
+    const double angle = bearingDegrees * DegreesToRadians;
+    return {std::sin(angle), std::cos(angle)};
+}
+
+// Outlines and rings are drawn at whole degrees: their sines and cosines once, exactly as
+// DirectionOf gives them.
+const std::array<TDirection, WholeBearings> &WholeDegreeDirections() {
+    static const std::array<TDirection, WholeBearings> directions = [] {
+        std::array<TDirection, WholeBearings> all{};
+        for (int degree = 0; degree < WholeBearings; ++degree)
+            all[std::size_t(degree)] = DirectionOf(degree);
+        return all;
+    }();
+    return directions;
+}
 
 double PixelRadius(double range, double scale) {
     const double radius = range * scale;
@@ -22,8 +47,11 @@ int TruncatedPixel(double value, double fallback) {
 }
 
 QPoint PolarPoint(double range, double bearingDegrees, const TPlotGeometry &geometry) {
-    const double angle = bearingDegrees * DegreesToRadians;
-    const double x = std::sin(angle) * PixelRadius(range, geometry.ScaleX) + geometry.CentreX;
-    const double y = geometry.CentreY - std::cos(angle) * PixelRadius(range, geometry.ScaleY);
+    const bool whole = bearingDegrees >= 0.0 && bearingDegrees < WholeBearings &&
+                       bearingDegrees == std::trunc(bearingDegrees);
+    const TDirection direction =
+        whole ? WholeDegreeDirections()[std::size_t(bearingDegrees)] : DirectionOf(bearingDegrees);
+    const double x = direction.Sin * PixelRadius(range, geometry.ScaleX) + geometry.CentreX;
+    const double y = geometry.CentreY - direction.Cos * PixelRadius(range, geometry.ScaleY);
     return QPoint(TruncatedPixel(x, geometry.CentreX), TruncatedPixel(y, geometry.CentreY));
 }

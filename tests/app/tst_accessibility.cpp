@@ -1,4 +1,5 @@
 #include "AccessibleRawData.h"
+#include "FileList.h"
 #include "FormFixture.h"
 #include "RawDataView.h"
 #include "RegistryVariables.h"
@@ -37,6 +38,7 @@ private Q_SLOTS:
     void controls_data();
     void controls();
     void legendAndPlotFollowTheReload();
+    void plotDescriptionNamesEveryFileAtOnce();
     void rawDataTextAtTheCursor();
 
 private:
@@ -126,6 +128,28 @@ void TestAccessibility::legendAndPlotFollowTheReload() {
     f.child<QCheckBox>("CheckBoxUnits")->setChecked(false);
     QCOMPARE(Accessible(f.child("LabelBlue"))->text(QAccessible::Name),
              QStringLiteral("Blue: Ranges from: 20.0 to 20.0 km"));
+}
+
+// More files than legend labels: the description names every one in its colour (blue from the
+// ninth on), as soon as it is asked for after the reload, before the event loop has run.
+void TestAccessibility::plotDescriptionNamesEveryFileAtOnce() {
+    TFormFixture f;
+    const QStringList colours{"blue",   "red",     "green", "black", "olive",
+                              "orange", "magenta", "grey",  "blue",  "blue"};
+    QStringList names;
+    QStringList drawn;
+    for (qsizetype i = 0; i < colours.size(); ++i) {
+        names.append(FFiles.write(QStringLiteral("site%1.bin").arg(i), {TTestFiles::uniform(5)}));
+        drawn.append(names.back() + QStringLiteral(" in ") + colours[i]);
+    }
+    f.Form->ProcessFileList(FileListText(names));
+    QCOMPARE(Accessible(f.child("ImagePolarPlot"))->text(QAccessible::Description),
+             QStringLiteral("Range rings and the outlines of ") + drawn.join(QStringLiteral(", ")));
+
+    // A shorter list replaces it.
+    f.Form->ProcessFileList(names.first());
+    QCOMPARE(Accessible(f.child("ImagePolarPlot"))->text(QAccessible::Description),
+             QStringLiteral("Range rings and the outlines of ") + drawn.first());
 }
 
 void TestAccessibility::rawDataTextAtTheCursor() {

@@ -131,25 +131,60 @@ void TestPictureFile::savesPngAndSvg() {
     QVERIFY(!QFile::exists(FDir.filePath(QStringLiteral("plot.gif"))));
 }
 
+namespace {
+
+// An image of `colours` colours in stripes one pixel wide, so every packed byte holds several.
+QImage Stripes(int width, int height, int colours) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb((x + y) % colours % 256, (x + y) % colours / 256, 7));
+    return image;
+}
+
+} // namespace
+
 void TestPictureFile::pngKeepsEveryPixel_data() {
-    // The plot's few colours go through a palette; a picture of more colours than a palette
-    // holds must come out unchanged as well.
+    // The plot's few colours go through a palette at the smallest depth that holds them; a
+    // picture of more colours than a palette holds must come out unchanged as well.
     QTest::addColumn<QImage>("image");
-    QTest::newRow("the plot") << RenderPictureImage(SmallScene());
+    QTest::addColumn<int>("depth"); // bits a pixel of the palette; 0: no palette
+    QTest::newRow("the plot") << RenderPictureImage(SmallScene()) << 2;
     QImage gradient(300, 200, QImage::Format_RGB32);
     for (int y = 0; y < gradient.height(); ++y)
         for (int x = 0; x < gradient.width(); ++x)
             gradient.setPixel(x, y, qRgb(x % 256, y, (x * y) % 256));
-    QTest::newRow("thousands of colours") << gradient;
+    QTest::newRow("thousands of colours") << gradient << 0;
     QImage nearly = RenderPictureImage(SmallScene());
     nearly.setPixel(5, 5, qRgb(1, 2, 3)); // one colour the plot does not have
-    QTest::newRow("the plot and one more colour") << nearly;
+    QTest::newRow("the plot and one more colour") << nearly << 4;
+    // Widths that leave part of the last byte of a row empty.
+    QTest::newRow("one colour") << Stripes(13, 3, 1) << 1;
+    QTest::newRow("two colours") << Stripes(13, 5, 2) << 1;
+    QTest::newRow("three colours") << Stripes(7, 5, 3) << 2;
+    QTest::newRow("sixteen colours") << Stripes(33, 9, 16) << 4;
+    QTest::newRow("seventeen colours") << Stripes(33, 9, 17) << 8;
+    QTest::newRow("256 colours") << Stripes(300, 2, 256) << 8;
+    QTest::newRow("257 colours") << Stripes(300, 2, 257) << 0;
+    QTest::newRow("one pixel") << Stripes(1, 1, 1) << 1;
+    QImage alpha(20, 20, QImage::Format_ARGB32);
+    alpha.fill(QColor(10, 20, 30, 128));
+    QTest::newRow("see-through") << alpha << 0;
 }
 
 void TestPictureFile::pngKeepsEveryPixel() {
     QFETCH(QImage, image);
-    const QImage decoded = QImage::fromData(EncodePng(image), "PNG");
-    QCOMPARE(decoded.convertToFormat(QImage::Format_RGB32), image);
+    QFETCH(int, depth);
+    const QImage kept = image.copy();
+    const QByteArray png = EncodePng(image);
+    QCOMPARE(image, kept); // the caller's picture is left as it was
+    // The header: bit depth, then colour type (3 = palette).
+    QVERIFY(png.size() > 26);
+    QCOMPARE(png.at(25) == 3 ? int(png.at(24)) : 0, depth);
+    const QImage decoded = QImage::fromData(png, "PNG");
+    QCOMPARE(decoded.convertToFormat(image.format()), image);
+    // Handed over, the picture's own memory holds the packed rows on the way: the same file.
+    QCOMPARE(EncodePng(QImage(kept)), png);
 }
 
 void TestPictureFile::failedWriteLeavesTheOldFileWhole_data() {

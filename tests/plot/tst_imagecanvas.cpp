@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <random>
 
 namespace {
 const QColor Ink(255, 0, 0);
@@ -27,6 +28,8 @@ private Q_SLOTS:
     void textIsWrittenOnOpaqueWhite();
     void textHeightIsTheFontHeight();
     void nullImageIsHarmless();
+    void chainedLinesMatchLinesDrawnOneByOne_data();
+    void chainedLinesMatchLinesDrawnOneByOne();
 };
 
 void TestImageCanvas::lineLeavesOutItsEndPixel_data() {
@@ -253,6 +256,66 @@ void TestImageCanvas::nullImageIsHarmless() {
     canvas.TextOut(2, 2, QStringLiteral("name"));
     QVERIFY(canvas.TextHeight(QStringLiteral("Cy")) > 0);
     QVERIFY(image.isNull());
+}
+
+void TestImageCanvas::chainedLinesMatchLinesDrawnOneByOne_data() {
+    QTest::addColumn<quint32>("seed");
+    QTest::addColumn<int>("reach"); // how far beyond the image the points may lie
+    QTest::newRow("inside") << 1u << 0;
+    QTest::newRow("inside, other points") << 2u << 0;
+    QTest::newRow("crossing the edges") << 3u << 40;
+    QTest::newRow("far outside") << 4u << 4000;
+}
+
+// The canvas draws a chain of one-pixel lines of one opaque colour together. On a 24-bit image
+// it draws every line on its own: both must give the same pixels for chains that turn back on
+// themselves, stay on one point, leave the image and come back, and change colour part-way.
+void TestImageCanvas::chainedLinesMatchLinesDrawnOneByOne() {
+    QFETCH(quint32, seed);
+    QFETCH(int, reach);
+    constexpr int Side = 64;
+    QImage chained = FilledImage(Side, Side);
+    QImage single = chained.convertToFormat(QImage::Format_RGB888);
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> coordinate(-reach, Side - 1 + reach);
+    std::uniform_int_distribution<int> nearby(-3, 3);
+    std::uniform_int_distribution<int> choice(0, 9);
+    const QColor colours[] = {Ink, QColor(0, 0, 255), QColor(40, 40, 40)};
+    struct TStep {
+        int Kind; // 0 line, 1 move, 2 colour
+        QPoint At;
+        int Colour;
+    };
+    std::vector<TStep> steps;
+    QPoint at(coordinate(random), coordinate(random));
+    for (int i = 0; i < 600; ++i) {
+        const int c = choice(random);
+        if (c == 0) {
+            steps.push_back({2, {}, int(random() % 3)});
+        } else if (c == 1) {
+            at = QPoint(coordinate(random), coordinate(random));
+            steps.push_back({1, at, 0});
+        } else {
+            // Mostly short steps, as an outline's; sometimes none, sometimes a long one.
+            at = c == 2 ? QPoint(coordinate(random), coordinate(random))
+                        : at + QPoint(nearby(random), nearby(random));
+            steps.push_back({0, at, 0});
+        }
+    }
+    for (QImage *image : {&chained, &single}) {
+        TImageCanvas canvas(*image);
+        canvas.SetPenWidth(1);
+        canvas.SetPenColor(Ink);
+        for (const TStep &step : steps) {
+            if (step.Kind == 0)
+                canvas.LineTo(step.At.x(), step.At.y());
+            else if (step.Kind == 1)
+                canvas.MoveTo(step.At.x(), step.At.y());
+            else
+                canvas.SetPenColor(colours[step.Colour]);
+        }
+    }
+    QCOMPARE(chained, single.convertToFormat(QImage::Format_RGB32));
 }
 
 QTEST_MAIN(TestImageCanvas)

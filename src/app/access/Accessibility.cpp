@@ -17,6 +17,18 @@
 
 namespace {
 
+const QString WatcherName = QStringLiteral("AccessibilityWatcher");
+
+// The plot's description names every file drawn. A reload changes it once per legend label, so
+// it is brought up to date once the reload is over, or as soon as it is asked for.
+class TAccessiblePlot : public QAccessibleWidget {
+public:
+    explicit TAccessiblePlot(QWidget *plot)
+        : QAccessibleWidget(plot, QAccessible::Chart) {}
+
+    QString text(QAccessible::Text kind) const override;
+};
+
 QAccessibleInterface *VireonAccessibleFactory(const QString &className, QObject *object) {
     if (!object || !object->isWidgetType())
         return nullptr;
@@ -26,7 +38,7 @@ QAccessibleInterface *VireonAccessibleFactory(const QString &className, QObject 
     if (className == QLatin1StringView("TRawDataView"))
         return new TAccessibleRawDataView(widget);
     if (className == QLatin1StringView("TPolarImage"))
-        return new QAccessibleWidget(widget, QAccessible::Chart);
+        return new TAccessiblePlot(widget);
     // The window's lists are selection-only.
     if (className == QLatin1StringView("QComboBox"))
         return new TAccessibleComboBox(widget);
@@ -52,8 +64,8 @@ void Announce(QObject *object, QAccessible::Event type) {
 
 // A reload refills every legend label, caption first and hint last: once a hint is set, the
 // label is described anew (which tells a screen reader) and the plot's description follows the
-// files it now draws. The mouse
-// readout is told whenever it shows something else.
+// files it now draws, once for the whole reload. The mouse readout is told whenever it shows
+// something else.
 class TAccessibilityWatcher : public QObject {
 public:
     explicit TAccessibilityWatcher(TFormVireon *window)
@@ -61,6 +73,7 @@ public:
         , FWindow(window)
         , FPlot(Control<TPolarImage>(window, "ImagePolarPlot"))
         , FMouse(Control<QLabel>(window, "LabelMouse")) {
+        setObjectName(WatcherName);
         for (QLabel *label : window->findChildren<QLabel *>()) {
             if (!LegendColourOf(label).isEmpty()) {
                 DescribeLegendLabel(label);
@@ -76,11 +89,23 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
         if (event->type() == QEvent::ToolTipChange) {
             DescribeLegendLabel(static_cast<QLabel *>(watched));
-            const QString plot = PlotDescription(SplitFileList(FWindow->FileListText()));
-            if (FPlot->accessibleDescription() != plot)
-                FPlot->setAccessibleDescription(plot);
+            if (!FPlotStale) {
+                FPlotStale = true;
+                QMetaObject::invokeMethod(this, &TAccessibilityWatcher::describePlot,
+                                          Qt::QueuedConnection);
+            }
         }
         return QObject::eventFilter(watched, event);
+    }
+
+public:
+    void describePlot() {
+        if (!FPlotStale)
+            return;
+        FPlotStale = false;
+        const QString plot = PlotDescription(SplitFileList(FWindow->FileListText()));
+        if (FPlot->accessibleDescription() != plot)
+            FPlot->setAccessibleDescription(plot);
     }
 
 private:
@@ -95,7 +120,17 @@ private:
     TPolarImage *FPlot;
     QLabel *FMouse;
     QString FReadout;
+    bool FPlotStale = false;
 };
+
+QString TAccessiblePlot::text(QAccessible::Text kind) const {
+    if (kind == QAccessible::Description) {
+        if (QObject *watcher =
+                widget()->window()->findChild<QObject *>(WatcherName, Qt::FindDirectChildrenOnly))
+            static_cast<TAccessibilityWatcher *>(watcher)->describePlot();
+    }
+    return QAccessibleWidget::text(kind);
+}
 
 } // namespace
 
