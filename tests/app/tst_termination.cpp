@@ -44,6 +44,7 @@ class TestTermination : public QObject {
 private Q_SLOTS:
     void endsSoonWhateverItDoes_data();
     void endsSoonWhateverItDoes();
+    void aNameNotValidUtf8IsRefused();
 };
 
 void TestTermination::endsSoonWhateverItDoes_data() {
@@ -102,9 +103,36 @@ void TestTermination::endsSoonWhateverItDoes() {
     if (!fifo.isEmpty())
         QVERIFY(IsFifo(folder + u'/' + fifo));
     QFile file(settings);
-    const QByteArray saved = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const QByteArray saved = QFileInfo(settings).isFile() && file.open(QIODevice::ReadOnly)
+                                 ? file.readAll()
+                                 : QByteArray();
     QCOMPARE(saved.contains("FormLeft="), placement);
     QCOMPARE(saved.count('=') >= 7, placement);
+}
+
+void TestTermination::aNameNotValidUtf8IsRefused() {
+    // Qt would read the name as another one (and show the file missing): refused, before any
+    // window, with the name's bytes.
+    QTemporaryDir folder;
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), folder.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.path());
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(folder.path());
+    program.start(
+        QStringLiteral("/bin/sh"),
+        {QStringLiteral("-c"),
+         QStringLiteral(
+             R"sh(bad=$(printf 'bad\377name.bin'); : >"$bad"; "$0" good.bin "$bad"; status=$?; rm -f "$bad"; exit $status)sh"),
+         QStringLiteral(VIREON_PROGRAM)});
+    QVERIFY(program.waitForFinished(StartTimeoutMs));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 1);
+    const QString err = QString::fromLocal8Bit(program.readAllStandardError());
+    QVERIFY2(err.contains(QStringLiteral(
+                 "\"bad\\xffname.bin\": the name is not valid in the system's encoding")),
+             qPrintable(err));
 }
 
 QTEST_GUILESS_MAIN(TestTermination)

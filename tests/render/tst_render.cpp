@@ -326,10 +326,11 @@ void TestRender::theSystemsNamesAndLimits_data() {
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("message");
     QTest::newRow("an input")
-        << R"sh(cp a.bin "$(printf 'bad\377name.bin')" && exec "$0" -o utf.png "$(printf 'bad\377name.bin')")sh"
+        << R"sh(bad=$(printf 'bad\377name.bin'); cp a.bin "$bad"; "$0" -o utf.png "$bad"; status=$?; rm -f "$bad"; exit $status)sh"
         << "bad\\xffname.bin" << 1 << "not valid in the system's encoding";
-    QTest::newRow("the output") << R"sh(exec "$0" -o "$(printf 'o\377ut.png')" a.bin)sh"
-                                << "o\\xffut.png" << 1 << "not valid in the system's encoding";
+    QTest::newRow("the output")
+        << R"sh(out=$(printf 'o\377ut.png'); "$0" -o "$out" a.bin; status=$?; rm -f "$out"; exit $status)sh"
+        << "o\\xffut.png" << 1 << "not valid in the system's encoding";
     QTest::newRow("a file-size limit")
         << R"sh(cp a.bin old.png && ulimit -f 4 && exec "$0" -o old.png --size 800 a.bin)sh"
         << "old.png" << 1 << "File too large";
