@@ -171,8 +171,8 @@ void TPlotActions::PrintPlot(QPrinter &printer) const {
             writer.setTitle(printer.docName());
             writer.setCreator(printer.creator());
             QPainter painter(&writer);
-            const QRectF page(
-                QPointF(0, 0), writer.pageLayout().paintRectPixels(writer.resolution()).size());
+            const QRectF page(QPointF(0, 0),
+                              writer.pageLayout().paintRectPixels(writer.resolution()).size());
             PaintPictureFitted(painter, page, FForm->ShownPlot());
         }
         WriteWholeFile(printer.outputFileName(), bytes);
