@@ -10,6 +10,7 @@
 #include "VireonForm.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDir>
@@ -18,7 +19,9 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
@@ -128,6 +131,7 @@ void TPlotActions::CopyPlot() {
 }
 
 void TPlotActions::SavePlot(const QString &fileName) const {
+    CheckNotAnInput(fileName, SplitFileList(FForm->FileListText()));
     SavePicture(fileName, Picture(), FForm->ShownPlot());
 }
 
@@ -150,6 +154,30 @@ void TPlotActions::SavePlotAs() {
 }
 
 void TPlotActions::PrintPlot(QPrinter &printer) const {
+    // Printed to a PDF file, the document is made in memory and written whole, as the pictures
+    // are: a full disk is an error shown to the user, and no empty file is left. (The preview's
+    // pages are drawn on the same printer, through an engine of its own.)
+    QPaintEngine *engine = printer.paintEngine();
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty() &&
+        engine && engine->type() == QPaintEngine::Pdf) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        {
+            QPdfWriter writer(&buffer);
+            writer.setPdfVersion(printer.pdfVersion());
+            writer.setResolution(printer.resolution());
+            writer.setPageLayout(printer.pageLayout());
+            writer.setTitle(printer.docName());
+            writer.setCreator(printer.creator());
+            QPainter painter(&writer);
+            const QRectF page(QPointF(0, 0),
+                              writer.pageLayout().paintRectPixels(writer.resolution()).size());
+            PaintPictureFitted(painter, page, FForm->ShownPlot());
+        }
+        WriteWholeFile(printer.outputFileName(), bytes);
+        return;
+    }
     QPainter painter(&printer);
     const QRectF page(QPointF(0, 0), printer.pageRect(QPrinter::DevicePixel).size());
     PaintPictureFitted(painter, page, FForm->ShownPlot());
@@ -160,7 +188,8 @@ void TPlotActions::Print() {
         return;
     QPrinter printer(QPrinter::HighResolution);
     QPrintPreviewDialog preview(&printer, FForm);
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-            [this](QPrinter *target) { PrintPlot(*target); });
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *target) {
+        RunHandler(FForm, [this, target] { PrintPlot(*target); });
+    });
     preview.exec();
 }

@@ -31,7 +31,8 @@ public:
 
     // Writes the picture to `fileName`, PNG or SVG by its suffix; throws with the reason.
     void SavePlot(const QString &fileName) const;
-    // Draws the picture on `printer`'s page, scaled to fit.
+    // Draws the picture on `printer`'s page, scaled to fit. A PDF file is written whole or not at
+    // all; throws with the reason when it cannot be.
     void PrintPlot(QPrinter &printer) const;
 
     // The folder the Open dialog starts in: the first listed file's, else the current folder.

@@ -16,6 +16,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <stdexcept>
 
@@ -29,9 +30,10 @@ constexpr qsizetype WaitCursorLines = 100000;
 // takes. Beyond it the user is told rather than made to wait for gigabytes.
 constexpr qsizetype CopyLineLimit = 1000000;
 
+constexpr qsizetype BarMaximum = std::numeric_limits<int>::max();
+
 int ToScrollValue(qsizetype value) {
-    // A listing of more than 2^31 lines (a file of about 34 GB) can only scroll that far.
-    return int(std::clamp<qsizetype>(value, 0, std::numeric_limits<int>::max()));
+    return int(std::clamp<qsizetype>(value, 0, BarMaximum));
 }
 
 } // namespace
@@ -69,7 +71,8 @@ void TRawDataView::setListing(const TRawListing *listing) {
         FListing = listing;
         clearSelection();
         FCurrent = 0;
-        verticalScrollBar()->setValue(0);
+        FTop = 0;
+        setTopLine(0);
         horizontalScrollBar()->setValue(0);
     }
     listingChanged();
@@ -107,7 +110,38 @@ QString TRawDataView::text() const {
 }
 
 qsizetype TRawDataView::firstVisibleLine() const {
-    return verticalScrollBar()->value();
+    return FTop;
+}
+
+qsizetype TRawDataView::lastTopLine() const {
+    return std::max<qsizetype>(0, lineCount() - pageLineCount());
+}
+
+// The vertical bar counts lines while they fit in its int; a listing of more (a file of 34 GB
+// and more) spreads its top lines over the bar's whole range, so every line can still be reached.
+int TRawDataView::barValueOf(qsizetype top) const {
+    const qsizetype last = lastTopLine();
+    if (last <= BarMaximum)
+        return ToScrollValue(top);
+    return ToScrollValue(
+        qsizetype(std::llround(static_cast<long double>(top) * BarMaximum / last)));
+}
+
+qsizetype TRawDataView::topOfBarValue(int value) const {
+    const qsizetype last = lastTopLine();
+    if (last <= BarMaximum)
+        return value;
+    return std::clamp<qsizetype>(
+        qsizetype(std::llround(static_cast<long double>(value) * last / BarMaximum)), 0, last);
+}
+
+void TRawDataView::setTopLine(qsizetype line) {
+    FTop = std::clamp<qsizetype>(line, 0, lastTopLine());
+    FSettingBar = true;
+    verticalScrollBar()->setValue(barValueOf(FTop));
+    FSettingBar = false;
+    widenToVisibleLines();
+    viewport()->update();
 }
 
 qsizetype TRawDataView::pageLineCount() const {
@@ -130,9 +164,9 @@ QStringList TRawDataView::visibleLines() const {
 void TRawDataView::scrollToLine(qsizetype line) {
     const qsizetype first = firstVisibleLine();
     if (line < first)
-        verticalScrollBar()->setValue(ToScrollValue(line));
+        setTopLine(line);
     else if (line >= first + pageLineCount())
-        verticalScrollBar()->setValue(ToScrollValue(line - pageLineCount() + 1));
+        setTopLine(line - pageLineCount() + 1);
 }
 
 qsizetype TRawDataView::selectionStart() const {
@@ -226,9 +260,14 @@ void TRawDataView::moveCurrent(qsizetype line, bool extend) {
 }
 
 void TRawDataView::updateScrollBars() {
+    // The top line stays where it is while it is still a top line.
+    FTop = std::clamp<qsizetype>(FTop, 0, lastTopLine());
     QScrollBar *vertical = verticalScrollBar();
-    vertical->setPageStep(ToScrollValue(pageLineCount()));
-    vertical->setRange(0, ToScrollValue(lineCount() - pageLineCount()));
+    FSettingBar = true;
+    vertical->setPageStep(std::max(1, barValueOf(pageLineCount())));
+    vertical->setRange(0, barValueOf(lastTopLine()));
+    vertical->setValue(barValueOf(FTop));
+    FSettingBar = false;
     widenToVisibleLines();
 }
 
@@ -292,6 +331,9 @@ void TRawDataView::changeEvent(QEvent *event) {
 
 void TRawDataView::scrollContentsBy(int, int dy) {
     // The vertical bar counts lines, not pixels, so the viewport is repainted rather than moved.
+    // A value set by the user (or anyone but the view) moves the top line to it.
+    if (dy != 0 && !FSettingBar)
+        FTop = topOfBarValue(verticalScrollBar()->value());
     if (dy != 0)
         widenToVisibleLines();
     viewport()->update();

@@ -37,7 +37,8 @@ public:
     QString lineText(qsizetype line) const; // empty outside 0..lineCount()-1
     QString text() const;                   // every line, joined with "\n"
 
-    // The top line on screen, the number of lines that fit wholly, and the text of every line at
+    // The top line on screen (any line of any listing can be it, beyond the 2^31 a scroll bar
+    // counts as well), the number of lines that fit wholly, and the text of every line at
     // least partly on screen.
     qsizetype firstVisibleLine() const;
     qsizetype pageLineCount() const;
@@ -82,6 +83,10 @@ private:
     void moveCurrent(qsizetype line, bool extend);
     QString joinedLines(qsizetype first, qsizetype end) const;
     void updateScrollBars();
+    qsizetype lastTopLine() const;
+    int barValueOf(qsizetype top) const;
+    qsizetype topOfBarValue(int value) const;
+    void setTopLine(qsizetype line);
     void widenToVisibleLines();
     void resetLayout();
 
@@ -92,5 +97,7 @@ private:
     int FContentWidth = 0;  // widest line seen since the last change, margins included
     qsizetype FAnchor = -1; // -1: nothing selected
     qsizetype FCurrent = 0;
+    qsizetype FTop = 0;       // the first line on screen; the vertical bar follows it
+    bool FSettingBar = false; // the view itself is moving the vertical bar
     bool FDragging = false;
 };

@@ -1,14 +1,37 @@
 #include "SignalBridge.h"
 
+#include "LastWord.h"
+
 #include <QApplication>
 #include <QSocketNotifier>
 #include <QWidget>
+
+#include <mutex>
+#include <utility>
+
+namespace {
+std::mutex &LastWordMutex() {
+    static auto *const mutex = new std::mutex; // never freed: used while the program ends
+    return *mutex;
+}
+std::function<void()> &LastWord() {
+    static auto *const lastWord = new std::function<void()>;
+    return *lastWord;
+}
+} // namespace
+
+void SetLastWord(std::function<void()> lastWord) {
+    const std::lock_guard lock(LastWordMutex());
+    LastWord() = std::move(lastWord);
+}
 
 #ifdef Q_OS_UNIX
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <thread>
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -17,6 +40,8 @@ constexpr std::array TerminationSignals{SIGTERM, SIGHUP, SIGINT};
 
 // [0] is written by the handler, [1] read by the event loop. One bridge per process.
 int SignalSockets[2] = {-1, -1};
+// [0] is written by the handler, [1] read by the watchdog thread.
+int WatchdogSockets[2] = {-1, -1};
 // What each signal did before, put back when the bridge goes.
 std::array<struct sigaction, TerminationSignals.size()> Previous{};
 
@@ -25,7 +50,29 @@ extern "C" void WriteSignal(int signalNumber) {
     const unsigned char byte = static_cast<unsigned char>(signalNumber);
     // A full socket drops the byte: one queued request to close is as good as many.
     [[maybe_unused]] const ssize_t written = ::write(SignalSockets[0], &byte, 1);
+    if (WatchdogSockets[0] >= 0) [[maybe_unused]]
+        const ssize_t woken = ::write(WatchdogSockets[0], &byte, 1);
     errno = saved;
+}
+
+// Sleeps until a signal has come, gives the event loop its time to close the window, and ends a
+// program that is still busy, once the last word is said.
+void Watchdog(int socket) {
+    pollfd wait{socket, POLLIN, 0};
+    while (::poll(&wait, 1, -1) < 0 && errno == EINTR) {
+    }
+    unsigned char byte = 0;
+    if (::read(socket, &byte, 1) != 1) { // the bridge went
+        ::close(socket);
+        return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(TerminationGraceMs));
+    {
+        const std::lock_guard lock(LastWordMutex());
+        if (LastWord())
+            LastWord()();
+    }
+    ::_exit(0);
 }
 } // namespace
 
@@ -38,6 +85,10 @@ TSignalBridge::TSignalBridge(QObject *parent)
         return;
     }
     FNotifier = new QSocketNotifier(SignalSockets[1], QSocketNotifier::Read, this);
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, WatchdogSockets) == 0)
+        std::thread(Watchdog, WatchdogSockets[1]).detach();
+    else
+        WatchdogSockets[0] = WatchdogSockets[1] = -1;
     connect(FNotifier, &QSocketNotifier::activated, this, &TSignalBridge::Read);
 
     struct sigaction action {};
@@ -60,6 +111,10 @@ TSignalBridge::~TSignalBridge() {
     ::close(SignalSockets[0]);
     ::close(SignalSockets[1]);
     SignalSockets[0] = SignalSockets[1] = -1;
+    // The watchdog wakes to a closed socket and ends; its end stays open until then.
+    if (WatchdogSockets[0] >= 0)
+        ::close(WatchdogSockets[0]);
+    WatchdogSockets[0] = WatchdogSockets[1] = -1;
 }
 
 void TSignalBridge::Read() {
@@ -76,6 +131,7 @@ void TSignalBridge::Read() {}
 #endif
 
 void CloseOnTerminationSignals(QWidget *window) {
+    new TLastWordPlacement(window);
     auto *bridge = new TSignalBridge(window);
     QObject::connect(bridge, &TSignalBridge::Received, window, [] {
         // Whatever is open over the main window (an error box with its own event loop) goes

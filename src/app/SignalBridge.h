@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 class QSocketNotifier;
 class QWidget;
 
@@ -30,4 +32,15 @@ private:
 
 // Closes `window` as its Close button does when one of those signals arrives (the window's
 // placement is then saved on the way out as usual). The bridge lives as long as the window.
+//
+// The event loop may be busy for long (a draw of a hundred thousand names), and a request to end
+// must not wait for it: where the system has such signals, a thread of the bridge's own waits
+// TerminationGraceMs after the first one, and if the program is still there then, it says the
+// last word (see SetLastWord) and ends the process at once, with exit status 0 as a close gives.
 void CloseOnTerminationSignals(QWidget *window);
+
+inline constexpr int TerminationGraceMs = 300;
+
+// What is saved when the program must end at once: called on the bridge's thread while the main
+// thread is busy, so it must use nothing the main thread may be changing. Empty: nothing.
+void SetLastWord(std::function<void()> lastWord);

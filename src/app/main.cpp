@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 #include "DesignFont.h"
 #include "DesktopIdentity.h"
+#include "FileNameEncoding.h"
 #include "RegistryVariables.h"
 #include "SignalBridge.h"
 #include "VireonForm.h"
@@ -26,6 +27,11 @@ int main(int argc, char *argv[]) {
         return Answer(HelpText(), stdout, 0);
     if (commandLine.Action == TCommandAction::Version)
         return Answer(VersionText(), stdout, 0);
+    // A name the toolkit cannot keep would be shown and read as another file.
+    for (int i = 1; i < argc; ++i) {
+        if (!NameSurvivesDecoding(argv[i]))
+            return Answer(UndecodableNameMessage(argv[i]) + QLatin1Char('\n'), stderr, 1);
+    }
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     if (const auto message = NoDisplayMessage(environment))
         return Answer(*message + QLatin1Char('\n'), stderr, 1);

@@ -13,6 +13,18 @@ qint64 Nanoseconds(const timespec &time) {
     return qint64(time.tv_sec) * 1000000000 + time.tv_nsec;
 }
 
+// The folder itself if it exists, else the nearest one above it that does: where a folder that
+// was deleted shows when it comes back.
+QString ExistingFolderAtOrAbove(QString folder) {
+    while (!QFileInfo(folder).isDir()) {
+        const QString parent = QFileInfo(folder).path();
+        if (parent == folder)
+            return {};
+        folder = parent;
+    }
+    return folder;
+}
+
 } // namespace
 
 TFileFollower::TFileFollower(QObject *parent)
@@ -20,7 +32,13 @@ TFileFollower::TFileFollower(QObject *parent)
     FSettle.setSingleShot(true);
     FSettle.setTimerType(Qt::PreciseTimer); // a coarse one may end up to 5 % early
     FSettle.setInterval(SettleMilliseconds);
-    connect(&FSettle, &QTimer::timeout, this, &TFileFollower::Changed);
+    FLongest.setSingleShot(true);
+    FLongest.setTimerType(Qt::PreciseTimer);
+    FLongest.setInterval(MaxWaitMilliseconds);
+    FHold.setSingleShot(true);
+    FHold.setTimerType(Qt::PreciseTimer);
+    for (QTimer *timer : {&FSettle, &FLongest, &FHold})
+        connect(timer, &QTimer::timeout, this, &TFileFollower::Report);
     connect(&FWatcher, &QFileSystemWatcher::fileChanged, this, &TFileFollower::FileChanged);
     connect(&FWatcher, &QFileSystemWatcher::directoryChanged, this, &TFileFollower::FolderChanged);
 }
@@ -37,8 +55,35 @@ TFileFollower::TDiskState TFileFollower::StateOf(const QString &path) {
             Nanoseconds(info.st_ctim)};
 }
 
-void TFileFollower::setFiles(const QStringList &names) {
+void TFileFollower::StopTimers() {
     FSettle.stop();
+    FLongest.stop();
+    FHold.stop();
+}
+
+void TFileFollower::Touched() {
+    if (!FEnabled)
+        return;
+    FSettle.start();
+    if (!FLongest.isActive() && !FHold.isActive())
+        FLongest.start();
+}
+
+void TFileFollower::Report() {
+    const qint64 since = FSinceReport.isValid() ? FSinceReport.elapsed() : MinGapMilliseconds;
+    if (since < MinGapMilliseconds) {
+        FSettle.stop();
+        FLongest.stop();
+        FHold.start(int(MinGapMilliseconds - since));
+        return;
+    }
+    StopTimers();
+    FSinceReport.start();
+    Q_EMIT Changed();
+}
+
+void TFileFollower::setFiles(const QStringList &names) {
+    StopTimers();
     const bool replace = names != FNames;
     if (replace) {
         FNames = names;
@@ -67,7 +112,7 @@ void TFileFollower::setEnabled(bool enabled) {
     if (enabled == FEnabled)
         return;
     FEnabled = enabled;
-    FSettle.stop();
+    StopTimers();
     Rewatch(true);
 }
 
@@ -81,8 +126,7 @@ QStringList TFileFollower::watchedPaths() const {
 }
 
 void TFileFollower::schedule() {
-    if (FEnabled)
-        FSettle.start();
+    Touched();
 }
 
 void TFileFollower::Rewatch(bool replace) {
@@ -91,56 +135,74 @@ void TFileFollower::Rewatch(bool replace) {
         if (!old.isEmpty())
             FWatcher.removePaths(old);
     }
-    FFollowsAll = true;
+    FShortfall = TFollowShortfall::None;
     if (!FEnabled)
         return;
 
     // Each folder before its first file: a folder watch alone still sees a file replaced,
-    // created or deleted, while a file watch alone misses all of that.
+    // created or deleted, while a file watch alone misses all of that. A folder that is not
+    // there is waited for in the nearest one above it. Each path once: a listed folder may
+    // also be the folder of listed files.
     const QStringList watchedFiles = FWatcher.files();
     const QStringList watchedFolders = FWatcher.directories();
     QSet<QString> watched(watchedFiles.cbegin(), watchedFiles.cend());
     watched.unite(QSet<QString>(watchedFolders.cbegin(), watchedFolders.cend()));
     QStringList wanted;
+    QSet<QString> seen;
+    const auto want = [&](const QString &path) {
+        if (path.isEmpty() || watched.contains(path) || seen.contains(path))
+            return;
+        seen.insert(path);
+        wanted.append(path);
+    };
     QSet<QString> foldersWanted;
     for (const QString &file : std::as_const(FFiles)) {
         const QString folder = QDir::cleanPath(QFileInfo(file).absolutePath());
         if (!foldersWanted.contains(folder)) {
             foldersWanted.insert(folder);
-            if (!watched.contains(folder) && QFileInfo(folder).isDir())
-                wanted.append(folder);
+            want(ExistingFolderAtOrAbove(folder));
         }
-        if (!watched.contains(file) && FSeen.value(file).Exists)
-            wanted.append(file);
+        if (FSeen.value(file).Exists)
+            want(file);
     }
     const qsizetype room = std::max<qsizetype>(0, FWatchLimit - watched.size());
     if (wanted.size() > room) {
-        FFollowsAll = false;
+        FShortfall = TFollowShortfall::WatchLimit;
         wanted.resize(room);
     }
     const QStringList refused = wanted.isEmpty() ? QStringList() : FWatcher.addPaths(wanted);
     for (const QString &path : refused) {
         // A file deleted since it was looked at is not refused: its folder sees it come back.
-        if (QFileInfo::exists(path))
-            FFollowsAll = false;
+        if (!QFileInfo::exists(path))
+            continue;
+        if (FShortfall == TFollowShortfall::None) {
+            FShortfall = TFollowShortfall::Refused;
+            FRefusal = ProbeWatchRefusal(path);
+        }
     }
-    if (!FFollowsAll)
+    if (FShortfall != TFollowShortfall::None)
         Q_EMIT CannotFollowAll();
 }
 
 void TFileFollower::FileChanged(const QString &path) {
     Q_UNUSED(path);
-    if (FEnabled)
-        FSettle.start();
+    Touched();
 }
 
 void TFileFollower::FolderChanged(const QString &path) {
     if (!FEnabled)
         return;
-    const QStringList files = FFolderFiles.value(QDir::cleanPath(path));
+    const QString folder = QDir::cleanPath(path);
+    const auto own = FFolderFiles.constFind(folder);
+    // A folder above a missing one (it may have come back), or a folder of ours that is gone:
+    // the watches move to where the folders are now.
+    const bool above = own == FFolderFiles.cend();
+    if (above || !QFileInfo(folder).isDir())
+        Rewatch(false);
+    const QStringList &files = above ? FFiles : *own;
     for (const QString &file : files) {
         if (StateOf(file) != FSeen.value(file)) {
-            FSettle.start();
+            Touched();
             return;
         }
     }

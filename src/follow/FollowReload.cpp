@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -18,11 +19,34 @@ namespace {
 
 const QString SettingName = QStringLiteral("FollowFileChanges");
 const QString ActionText = QStringLiteral("Follow file changes");
-const QString CannotFollowAllText =
-    QStringLiteral("Not every listed file can be followed: the system allows no more watched "
-                   "files. The files not followed show their changes at the next reload.");
+const QString CannotFollowAllEnd =
+    QStringLiteral(" The files not followed show their changes at the next reload.");
 
 } // namespace
+
+QString CannotFollowAllText(TFollowShortfall shortfall, TWatchRefusal refusal, int watchLimit) {
+    QString cause;
+    if (shortfall == TFollowShortfall::WatchLimit) {
+        cause = QStringLiteral("this program follows at most %1 files and folders at once.")
+                    .arg(QLocale().toString(watchLimit));
+    } else {
+        switch (refusal) {
+        case TWatchRefusal::NoMoreWatches:
+            cause = QStringLiteral("the system allows no more watched files.");
+            break;
+        case TWatchRefusal::NoMoreWatchers:
+            cause = QStringLiteral("the system allows no more programs watching files.");
+            break;
+        case TWatchRefusal::NoPermission:
+            cause = QStringLiteral("some of them may not be watched (no permission).");
+            break;
+        case TWatchRefusal::Unknown:
+            cause = QStringLiteral("the system would not watch some of them.");
+            break;
+        }
+    }
+    return QStringLiteral("Not every listed file can be followed: ") + cause + CannotFollowAllEnd;
+}
 
 TFollowReload::TFollowReload(TFormVireon *form, TPolarImage *plot, QAbstractScrollArea *rawData)
     : QObject(form)
@@ -133,8 +157,9 @@ void TFollowReload::TellCannotFollowAll() {
     // Said once, and without stopping anything: the program goes on as before.
     const QString title =
         ApplicationTitle(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
-    auto *box = new QMessageBox(QMessageBox::Information, title, CannotFollowAllText,
-                                QMessageBox::Ok, FForm);
+    const QString text =
+        CannotFollowAllText(FFollower.shortfall(), FFollower.refusal(), FFollower.watchLimit());
+    auto *box = new QMessageBox(QMessageBox::Information, title, text, QMessageBox::Ok, FForm);
     box->setObjectName(QStringLiteral("MessageCannotFollowAll"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal);

@@ -12,6 +12,10 @@
 #include <functional>
 
 class QAbstractScrollArea;
+
+// The message when a set is followed only in part, naming the limit that was met.
+QString CannotFollowAllText(TFollowShortfall shortfall, TWatchRefusal refusal, int watchLimit);
+
 class QAction;
 class TFormVireon;
 class TPolarImage;

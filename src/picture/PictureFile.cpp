@@ -1,6 +1,8 @@
 #include "PictureFile.h"
 
 #include "PngEncoder.h"
+#include "FileIdentity.h"
+#include "FileSizeSignal.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -20,6 +22,8 @@ QString SaveErrorMessage(const QString &fileName, const QString &reason) {
 // error, and QSaveFile would then commit a short file: every byte is written unbuffered and
 // counted, so the next attempt reports the system's reason.
 void WriteWhole(const QString &fileName, const QByteArray &bytes) {
+    CheckPictureTarget(fileName);
+    IgnoreFileSizeSignal();
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw TPictureError(SaveErrorMessage(fileName, file.errorString()));
@@ -49,6 +53,24 @@ void WriteSvg(QIODevice &device, const TPlotScene &scene) {
 }
 
 } // namespace
+
+void CheckPictureTarget(const QString &fileName) {
+    const QFileInfo target(fileName); // follows links
+    if (target.exists() && !target.isFile())
+        throw TPictureError(SaveErrorMessage(fileName, QStringLiteral("it is not a regular file")));
+}
+
+void CheckNotAnInput(const QString &fileName, const QStringList &inputs) {
+    for (const QString &input : inputs) {
+        if (!input.isEmpty() && SameFile(fileName, input))
+            throw TPictureError(
+                SaveErrorMessage(fileName, QStringLiteral("it is one of the files drawn")));
+    }
+}
+
+void WriteWholeFile(const QString &fileName, const QByteArray &bytes) {
+    WriteWhole(fileName, bytes);
+}
 
 std::optional<TPictureFormat> PictureFormatOf(const QString &fileName) {
     const QString suffix = QFileInfo(fileName).suffix().toLower();

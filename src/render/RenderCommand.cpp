@@ -178,6 +178,15 @@ int RunRenderCommand(const QStringList &arguments) {
     if (files.isEmpty())
         return BadCommandLine(QStringLiteral("no range file given"));
 
+    // Refused before anything is read: the picture must replace neither a device nor an input.
+    try {
+        CheckPictureTarget(outputName);
+        CheckNotAnInput(outputName, files);
+    } catch (const TPictureError &error) {
+        Complain(ErrorBoxText(QString::fromUtf8(error.what())));
+        return RenderBadFile;
+    }
+
     TPlotScene scene;
     // The names on the plot in the window's typeface, so that the picture is the window's.
     InstallDesignFont();

@@ -49,6 +49,17 @@ void TRegistryFormInfo::Save() {
                                   FFormClientHeight.get()});
 }
 
+TSettingsIntegers TRegistryFormInfo::Placement(const QWidget &window) {
+    const QRect frame = window.frameGeometry();
+    return {{QStringLiteral("FormState"), FormState(window)},
+            {QStringLiteral("FormLeft"), window.x()},
+            {QStringLiteral("FormTop"), window.y()},
+            {QStringLiteral("FormWidth"), frame.width()},
+            {QStringLiteral("FormHeight"), frame.height()},
+            {QStringLiteral("FormClientWidth"), window.width()},
+            {QStringLiteral("FormClientHeight"), window.height()}};
+}
+
 void TRegistryFormInfo::CopyFromWindow() {
     if (!FWindow)
         return;

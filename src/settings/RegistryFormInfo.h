@@ -29,6 +29,10 @@ public:
     // destruction).
     void Save();
 
+    // The seven values of `window`'s placement as it is now, named and in the order they are
+    // saved in.
+    static TSettingsIntegers Placement(const QWidget &window);
+
 private:
     void CopyFromWindow();
 

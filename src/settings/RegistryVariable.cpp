@@ -22,11 +22,17 @@ std::unique_ptr<QSettings> TRegistryVariable::OpenKey() const {
 }
 
 bool TRegistryVariable::WriteIntegers(const TSettingsIntegers &values) const {
-    if (!KeyWritable())
+    return HasKey() && WriteKeyIntegers(RootKey, FMakerSegment, FApplication, values);
+}
+
+bool WriteKeyIntegers(TRegistryRoot root, const QString &maker, const QString &application,
+                      const TSettingsIntegers &values, int waitMs) {
+    if (!SettingsKeyWritable(root, maker, application))
         return false;
 #if defined(Q_OS_WIN) || defined(Q_OS_DARWIN)
+    const auto settings = OpenSettingsKey(root, maker, application);
     // Not a file of ours: the native store takes the values, and one sync writes them.
-    const auto settings = OpenKey();
+    Q_UNUSED(waitMs);
     for (const auto &[name, value] : values)
         settings->setValue(name, value);
     settings->sync();
@@ -34,6 +40,6 @@ bool TRegistryVariable::WriteIntegers(const TSettingsIntegers &values) const {
 #else
     // Written by hand: QSettings (Qt 6.4) commits its new file even when writing it failed, and
     // waits half a minute on a lock file left empty.
-    return WriteSettingsFile(OpenKey()->fileName(), values);
+    return WriteSettingsFile(SettingsStoreFile(root, maker, application), values, waitMs);
 #endif
 }

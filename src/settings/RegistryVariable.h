@@ -8,6 +8,13 @@
 
 #include <memory>
 
+// Stores `values` in the key of `application` by `maker` in the hive `root`, in one save, as a
+// TRegistryVariable does; nothing happens if the key is not writable. False if the save failed
+// or was not made. Safe on any thread; `waitMs` bounds the wait for another save of this process
+// to end (-1: no bound).
+bool WriteKeyIntegers(TRegistryRoot root, const QString &maker, const QString &application,
+                      const TSettingsIntegers &values, int waitMs = -1);
+
 // One named value mirrored in the program's settings key: a subclass loads it when it is
 // created and writes it back when it is destroyed. Nothing touches the store in between.
 class TRegistryVariable {

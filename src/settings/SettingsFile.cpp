@@ -1,15 +1,20 @@
 #include "SettingsFile.h"
 
+#include "FileSizeSignal.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QSaveFile>
+#include <QScopeGuard>
 #include <QSettings>
 
+#include <cstdio>
 #include <limits>
 #include <map>
+#include <mutex>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -58,7 +63,7 @@ QByteArray IniText(const TKeyMap &values) {
 // QSettings keeps files it has parsed and takes one as unchanged while its size and its
 // modification time in milliseconds are; the file system's clock may tick in several
 // milliseconds. A rewrite of the same size gets a later time than the file it replaces.
-void MarkAsNewer(QSaveFile &file, const QFileInfo &old) {
+void MarkAsNewer(QFile &file, const QFileInfo &old) {
     if (!old.exists() || old.size() != file.size())
         return;
     const QDateTime before = old.lastModified();
@@ -74,34 +79,79 @@ bool SyncToDisk(QFileDevice &file) {
 #endif
 }
 
-bool Replace(const QString &fileName, const QByteArray &text) {
-    const QFileInfo old(fileName);
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    // QSaveFile goes on to commit when syncing fails (space is often claimed only then): the
-    // data must be on the disk before the old file goes.
-    if (file.write(text) != text.size() || !file.flush() || !SyncToDisk(file)) {
-        file.cancelWriting();
-        return false;
-    }
-    MarkAsNewer(file, old);
-    return file.commit();
+// The temporary names this program writes a new settings file under, beside the old one: the
+// file's name, a dot, six letters or digits and ".vireon-save". Nothing else that stands there is
+// ever taken for one (a user's "Vireon.conf.backup" is the user's).
+const QString TemporarySuffix = QStringLiteral(".vireon-save");
+
+QString TemporaryName(const QString &fileName) {
+    static const char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QString name = fileName + u'.';
+    for (int i = 0; i < 6; ++i)
+        name += QLatin1Char(Letters[QRandomGenerator::global()->bounded(int(sizeof Letters) - 1)]);
+    return name + TemporarySuffix;
 }
 
-// Files a writer killed while saving may leave: the file's name, a dot and six letters or digits
-// (QSaveFile's temporary names), and the locks QLockFile takes to clear away a stale lock.
+// The file a save replaces: through a link, the link's target, so the link stays.
+QString ReplacedFile(const QString &fileName) {
+    const QFileInfo info(fileName);
+    return info.isSymLink() && info.isFile() ? info.canonicalFilePath() : fileName;
+}
+
+// Writes the new file under a temporary name of ours and renames it over the old one (rename
+// replaces a file in one step where this file store is used).
+bool Replace(const QString &fileName, const QByteArray &text) {
+    IgnoreFileSizeSignal();
+    const QString target = ReplacedFile(fileName);
+    const QFileInfo old(target);
+    QFile file;
+    // A new name, never one that stands there already.
+    for (int attempt = 0; attempt < 16 && !file.isOpen(); ++attempt) {
+        file.setFileName(TemporaryName(target));
+        file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+    }
+    if (!file.isOpen())
+        return false;
+    // By name: QFile::remove() keeps a file whose last buffered bytes could not be written.
+    auto removeTemporary = qScopeGuard([&file] {
+        file.close();
+        QFile::remove(file.fileName());
+    });
+    if (old.exists())
+        file.setPermissions(old.permissions());
+    // The data must be on the disk before the old file goes: space is often claimed only then.
+    if (file.write(text) != text.size() || !file.flush() || !SyncToDisk(file))
+        return false;
+    MarkAsNewer(file, old);
+    file.close();
+    if (std::rename(QFile::encodeName(file.fileName()).constData(),
+                    QFile::encodeName(target).constData()) != 0)
+        return false;
+    removeTemporary.dismiss();
+    return true;
+}
+
+// Files a writer killed while saving may leave: this program's own temporary names, and the
+// locks QLockFile takes to clear away a stale lock.
 void RemoveLeftovers(const QString &fileName) {
     const QFileInfo info(fileName);
     const QDir dir = info.dir();
     const QString stem = QRegularExpression::escape(info.fileName());
-    const QRegularExpression leftover(QStringLiteral("^") + stem +
-                                      QStringLiteral("(\\.[A-Za-z0-9]{6}|\\.lock(\\.rmlock)+)$"));
+    const QRegularExpression leftover(
+        QStringLiteral("^") + stem + QStringLiteral("(\\.[A-Za-z0-9]{6}") +
+        QRegularExpression::escape(TemporarySuffix) + QStringLiteral("|\\.lock(\\.rmlock)+)$"));
     const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &name : names) {
         if (leftover.match(name).hasMatch())
             QFile::remove(dir.filePath(name));
     }
+}
+
+// QLockFile opens a lock file that is there to read who holds it: a FIFO at its place would
+// never answer, and a device or a folder is nobody's lock. Only a regular file, or nothing, is.
+bool LockPlaceIsSafe(const QString &lockName) {
+    const QFileInfo info(lockName);
+    return info.isFile() || (!info.exists() && !info.isSymLink());
 }
 } // namespace
 
@@ -132,11 +182,26 @@ std::optional<qint32> StoredInt32(const QVariant &stored) {
     return qint32(number);
 }
 
-bool WriteSettingsFile(const QString &fileName, const TSettingsIntegers &values) {
-    if (!QDir().mkpath(QFileInfo(fileName).path()))
+bool WriteSettingsFile(const QString &fileName, const TSettingsIntegers &values, int waitMs) {
+    // Never freed: a save may run on another thread while the program ends.
+    static auto *const turns = new std::timed_mutex;
+    std::unique_lock turn(*turns, std::defer_lock);
+    if (waitMs < 0)
+        turn.lock();
+    else if (!turn.try_lock_for(std::chrono::milliseconds(waitMs)))
         return false;
 
-    QLockFile lock(fileName + QStringLiteral(".lock"));
+    if (!QDir().mkpath(QFileInfo(fileName).path()))
+        return false;
+    // Only a regular file (or a link to one) is replaced; anything else is left alone.
+    const QFileInfo old(fileName);
+    if (old.exists() ? !old.isFile() : old.isSymLink())
+        return false;
+
+    const QString lockName = fileName + QStringLiteral(".lock");
+    if (!LockPlaceIsSafe(lockName))
+        return false;
+    QLockFile lock(lockName);
     bool locked = lock.tryLock(LockWaitMs);
     // A lock file that nobody holds (an empty one, or one whose writer's process number was
     // given to another process) is no lock: away with it. One that a live writer holds stays.

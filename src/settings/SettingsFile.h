@@ -21,5 +21,8 @@ std::optional<qint32> StoredInt32(const QVariant &stored);
 // in the key's top level is no value of the program's and is not kept. Writers in other processes
 // take turns through a lock file next to it; a lock that is not released within a moment (a stale
 // or empty lock file) is broken or, if that fails, done without. False if the file could not be
-// written (a full disk, no right to write): the old file then stays as it was.
-bool WriteSettingsFile(const QString &fileName, const TSettingsIntegers &values);
+// written (a full disk, no right to write): the old file then stays as it was. A lock file that is
+// not a regular file (a FIFO would never answer) drops the save. Saves of one process take turns;
+// `waitMs` bounds the wait for one running on another thread (-1: no bound), after which the save
+// is dropped.
+bool WriteSettingsFile(const QString &fileName, const TSettingsIntegers &values, int waitMs = -1);

@@ -1,5 +1,7 @@
 #include "SettingsLocation.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 QString MakerSegment = QString::fromLatin1(DefaultMakerSegment);
@@ -19,6 +21,15 @@ bool IsMachineExecutable(const QString &fileName) {
 #endif
 }
 } // namespace
+
+bool HomelessStore(const QString &storeFile) {
+    // As the toolkit finds the per-user folder: XDG_CONFIG_HOME if it is absolute, else
+    // HOME's ".config", and with no HOME the file system's root stands in for it.
+    if (!qEnvironmentVariableIsEmpty("HOME") ||
+        QDir::isAbsolutePath(qEnvironmentVariable("XDG_CONFIG_HOME")))
+        return false;
+    return QDir::cleanPath(storeFile).startsWith(QDir::rootPath() + QStringLiteral(".config/"));
+}
 
 void InitRegistryVariables(const QString &executableFileName) {
     const QFileInfo info(executableFileName);
@@ -50,6 +61,21 @@ std::unique_ptr<QSettings> OpenSettingsKey(TRegistryRoot root, const QString &ma
     return settings;
 }
 
+QString SettingsStoreFile(TRegistryRoot root, const QString &maker, const QString &application) {
+#if defined(Q_OS_WIN) || defined(Q_OS_DARWIN)
+    return OpenSettingsKey(root, maker, application)->fileName();
+#else
+    // The folder of the store (as set by QSettings::setPath, or the default), from a key that
+    // exists nowhere: made up of characters no maker's name has, so nothing is there to read.
+    const QString probeMaker =
+        QStringLiteral(".vireon-probe-%1").arg(QCoreApplication::applicationPid());
+    const QSettings probe(QSettings::NativeFormat, SettingsScope(root), probeMaker,
+                          QStringLiteral("probe"));
+    const QString folder = QFileInfo(QFileInfo(probe.fileName()).path()).path();
+    return folder + u'/' + maker + u'/' + application + QStringLiteral(".conf");
+#endif
+}
+
 bool SettingsKeyExists(TRegistryRoot root, const QString &maker, const QString &application) {
 #ifdef Q_OS_WIN
     // Reading through a QSettings object opens its key with create rights, which would leave
@@ -67,7 +93,8 @@ bool SettingsKeyExists(TRegistryRoot root, const QString &maker, const QString &
     return true;
 #else
     // The file store creates nothing on reading; a missing file simply holds no values.
-    return QFileInfo(OpenSettingsKey(root, maker, application)->fileName()).isFile();
+    const QString store = SettingsStoreFile(root, maker, application);
+    return !HomelessStore(store) && QFileInfo(store).isFile();
 #endif
 }
 
@@ -78,7 +105,10 @@ bool SettingsKeyWritable(TRegistryRoot root, const QString &maker, const QString
     Q_UNUSED(application);
     return true;
 #else
-    const QFileInfo store(OpenSettingsKey(root, maker, application)->fileName());
+    const QString storeFile = SettingsStoreFile(root, maker, application);
+    if (HomelessStore(storeFile))
+        return false;
+    const QFileInfo store(storeFile);
     // exists() follows links; a dangling link or a loop is not nothing.
     const bool absent = !store.exists() && !store.isSymLink();
     return absent || store.isFile();

@@ -43,6 +43,16 @@ QSettings::Scope SettingsScope(TRegistryRoot root);
 std::unique_ptr<QSettings> OpenSettingsKey(TRegistryRoot root, const QString &maker,
                                            const QString &application);
 
+// The file that holds the key where the store is a file, found without opening it: a QSettings
+// object reads its file as it is made, and a FIFO at its place would never answer. Elsewhere the
+// key's path as QSettings names it.
+QString SettingsStoreFile(TRegistryRoot root, const QString &maker, const QString &application);
+
+// Whether `storeFile` is where the per-user file store ends up for a user without a home folder
+// (HOME unset or empty, and no XDG_CONFIG_HOME): below ".config" at the file system's root,
+// which is nobody's. Such a store is neither read nor written.
+bool HomelessStore(const QString &storeFile);
+
 // Whether the key exists, found without creating it. Where the store is a file, only a regular
 // file (or a link to one) counts: a folder or a device at its place holds no key.
 bool SettingsKeyExists(TRegistryRoot root, const QString &maker, const QString &application);
@@ -50,5 +60,6 @@ bool SettingsKeyExists(TRegistryRoot root, const QString &maker, const QString &
 // Whether a save may go ahead: the store is a regular file (or a link to one) or nothing at all
 // stands at its place. Saving replaces the file, through a symbolic link its target: whatever
 // else stands there (a link to /dev/null that asks for nothing to be kept, another device, a
-// folder, a dangling link) is left alone, and the save is dropped.
+// folder, a dangling link) is left alone, and the save is dropped. So is a save for a user
+// without a home folder (see HomelessStore).
 bool SettingsKeyWritable(TRegistryRoot root, const QString &maker, const QString &application);

@@ -28,7 +28,10 @@
 #include <QTabWidget>
 
 #include <cmath>
+#include <exception>
 #include <functional>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -93,6 +96,8 @@ private Q_SLOTS:
     void closeShortcuts_data();
     void closeShortcuts();
     void printDrawsThePicture();
+    void printToAPdfThatCannotBeWrittenSaysSo_data();
+    void printToAPdfThatCannotBeWrittenSaysSo();
 
 private:
     TPlotActions *ActionsOf(TFormFixture &f) const { return f.Form->findChild<TPlotActions *>(); }
@@ -361,6 +366,57 @@ void TestPlotActions::printDrawsThePicture() {
     QVERIFY(bytes.startsWith("%PDF"));
     QVERIFY(!bytes.contains("/Subtype /Image"));
     QVERIFY(bytes.size() > 2000);
+}
+
+void TestPlotActions::printToAPdfThatCannotBeWrittenSaysSo_data() {
+    QTest::addColumn<bool>("limited"); // a file-size limit (as a full disk), else no folder
+    QTest::newRow("a full disk") << true;
+    QTest::newRow("no such folder") << false;
+}
+
+void TestPlotActions::printToAPdfThatCannotBeWrittenSaysSo() {
+    // A failed print to a file is an error with the reason, and leaves no empty or partial PDF:
+    // an earlier one stays whole.
+    QFETCH(bool, limited);
+    TFormFixture f({FA});
+    QTemporaryDir dir;
+    const QString plain = dir.filePath(QStringLiteral("plain"));
+    QFile(plain).open(QIODevice::WriteOnly);
+    const QString fileName =
+        limited ? dir.filePath(QStringLiteral("plot.pdf")) : plain + QStringLiteral("/plot.pdf");
+    const QByteArray old("an earlier PDF");
+    if (limited) {
+        QFile file(fileName);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(old);
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(fileName);
+    QString message;
+    {
+        rlimit before{};
+        getrlimit(RLIMIT_FSIZE, &before);
+        rlimit limit = before;
+        if (limited)
+            limit.rlim_cur = 1000;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const auto restore = qScopeGuard([&] { setrlimit(RLIMIT_FSIZE, &before); });
+        try {
+            ActionsOf(f)->PrintPlot(printer);
+        } catch (const std::exception &error) {
+            message = QString::fromUtf8(error.what());
+        }
+    }
+    QVERIFY2(message.startsWith(QStringLiteral("Cannot save \"%1\": ").arg(fileName)),
+             qPrintable(message));
+    if (limited) {
+        QVERIFY2(message.contains(QStringLiteral("File too large")), qPrintable(message));
+        QFile file(fileName);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), old);
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), limited ? 2 : 1);
 }
 
 QTEST_MAIN(TestPlotActions)

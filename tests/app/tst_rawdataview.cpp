@@ -12,10 +12,15 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <QWindow>
+
+#include <cstdlib>
+
+#include <fcntl.h>
 
 namespace {
 
@@ -127,6 +132,7 @@ private Q_SLOTS:
     void wideLinesScrollHorizontally();
     void copyTakesUpToTheLimit();
     void dropsReachTheParent();
+    void everyLineOfAHugeFileIsReachable();
 };
 
 void TestRawDataView::showsPlaceholderWithoutListing() {
@@ -489,6 +495,54 @@ void TestRawDataView::dropsReachTheParent() {
     QDropEvent drop(overView, Qt::CopyAction, &data, Qt::LeftButton, {});
     QCoreApplication::sendEvent(sink.windowHandle(), &drop);
     QCOMPARE(sink.Drops, 1);
+}
+
+void TestRawDataView::everyLineOfAHugeFileIsReachable() {
+    // 36 GiB of zeros, sparse: 2,415,918,960 lines, more than a scroll bar's int counts.
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("huge.bin"));
+    constexpr qint64 Size = qint64(36) << 30;
+    {
+        QFile file(name);
+        if (!file.open(QIODevice::WriteOnly) || !file.resize(Size))
+            QSKIP("no room for a sparse file of 36 GiB here");
+    }
+    TRawListing listing;
+    listing.list(::open(QFile::encodeName(name).constData(), O_RDONLY | O_CLOEXEC));
+    QVERIFY(listing.isOpen());
+    listing.setRecordCount(Size / RecordBytes);
+    TShownView shown(&listing);
+    TRawDataView &view = shown.View;
+    const qsizetype count = view.lineCount();
+    QCOMPARE(count, qsizetype(2415918960));
+    const qsizetype page = view.pageLineCount();
+
+    // Ctrl+End reaches the last line, and the bar stands at its end.
+    QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(view.currentLine(), count - 1);
+    QCOMPARE(view.firstVisibleLine(), count - page);
+    QCOMPARE(view.visibleLines().back(), Line("359°  0.0  0.0"));
+    QScrollBar *bar = view.verticalScrollBar();
+    QCOMPARE(bar->value(), bar->maximum());
+    // Line by line below 2^31 - 1, back and forth.
+    QTest::keyClick(&view, Qt::Key_Up);
+    QCOMPARE(view.currentLine(), count - 2);
+    QTest::keyClick(&view, Qt::Key_PageUp);
+    QCOMPARE(view.currentLine(), count - 2 - page);
+    QCOMPARE(view.firstVisibleLine(), count - 2 - page);
+    QTest::keyClick(&view, Qt::Key_Down);
+    QCOMPARE(view.firstVisibleLine(), count - 2 - page);
+    // The bar reaches all of it: its end is the last page, its middle the middle.
+    bar->setValue(bar->maximum() / 2);
+    QVERIFY(std::abs(view.firstVisibleLine() - (count - page) / 2) <= 2);
+    bar->setValue(bar->maximum());
+    QCOMPARE(view.firstVisibleLine(), count - page);
+    bar->setValue(0);
+    QCOMPARE(view.firstVisibleLine(), 0);
+    // A line picked beyond 2^31 is shown there.
+    const qsizetype beyond = qsizetype(2300000000);
+    view.scrollToLine(beyond);
+    QCOMPARE(view.firstVisibleLine() + page - 1, beyond);
 }
 
 QTEST_MAIN(TestRawDataView)

@@ -3,8 +3,11 @@
 #include "TestFiles.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 
@@ -36,6 +39,10 @@ private Q_SLOTS:
     void fiveHundredFiles();
     void pastTheLimitItSaysSo();
     void offWatchesNothing();
+    void aFolderThatComesBackIsWatchedAgain_data();
+    void aFolderThatComesBackIsWatchedAgain();
+    void aFileThatKeepsChangingIsReported();
+    void aFolderBesideItsFilesIsNoLimit();
 };
 
 void TestFileFollower::everyWayOfReplacingIsSeen_data() {
@@ -163,6 +170,7 @@ void TestFileFollower::pastTheLimitItSaysSo() {
     follower.setFiles({first, second});
     QVERIFY(!follower.followsAll());
     QCOMPARE(cannot.count(), 1);
+    QCOMPARE(follower.shortfall(), TFollowShortfall::WatchLimit); // the program's, not the system's
     QCOMPARE(follower.watchedPaths().size(), 3);
     // What is watched is still followed.
     QVERIFY(DiskChanges::Append(first, Records(1)));
@@ -190,6 +198,93 @@ void TestFileFollower::offWatchesNothing() {
     QCOMPARE(follower.watchedPaths().size(), 2);
     QVERIFY(DiskChanges::Append(path, Records(1)));
     QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 1, Timeout);
+}
+
+void TestFileFollower::aFolderThatComesBackIsWatchedAgain_data() {
+    // How deep the followed file's folder lies below the folder that is deleted and made again.
+    QTest::addColumn<QString>("below");
+    QTest::newRow("the file's folder") << "d";
+    QTest::newRow("two folders up") << "d/e/f";
+}
+
+void TestFileFollower::aFolderThatComesBackIsWatchedAgain() {
+    QFETCH(QString, below);
+    TTestFiles files;
+    const QString top = files.path("d");
+    const QString folder = files.path(below);
+    const QString path = folder + QStringLiteral("/f.bin");
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(DiskChanges::Create(path, Records(1)));
+    TFileFollower follower;
+    QSignalSpy changed(&follower, &TFileFollower::Changed);
+    follower.setFiles({path});
+
+    // rm -rf d: the reload that follows finds the file gone.
+    QVERIFY(QDir(top).removeRecursively());
+    QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 1, Timeout);
+    follower.setFiles({path});
+    // mkdir d; cp g d/f.bin
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(DiskChanges::Create(path, Records(1)));
+    QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 2, Timeout);
+    follower.setFiles({path});
+    QVERIFY(follower.followsAll());
+    // ... and the writer goes on appending.
+    for (int count = 3; count <= 4; ++count) {
+        QVERIFY(DiskChanges::Append(path, Records(1)));
+        QTRY_COMPARE_WITH_TIMEOUT(changed.count(), count, Timeout);
+        follower.setFiles({path});
+    }
+}
+
+void TestFileFollower::aFileThatKeepsChangingIsReported() {
+    // A record every 200 ms, for longer than the settling time ever passes between two.
+    TTestFiles files;
+    const QString path = files.writeBytes("busy.bin", Records(1));
+    TFileFollower follower;
+    QSignalSpy changed(&follower, &TFileFollower::Changed);
+    follower.setFiles({path});
+    QElapsedTimer clock;
+    clock.start();
+    QTimer writer;
+    int writes = 0;
+    connect(&writer, &QTimer::timeout, this, [&] {
+        QVERIFY(DiskChanges::Append(path, Records(1)));
+        if (++writes == 20)
+            writer.stop();
+    });
+    writer.start(200);
+    QTRY_VERIFY_WITH_TIMEOUT(!writer.isActive(), 60000);
+    const qint64 writing = clock.elapsed();
+    const qsizetype whileWriting = changed.count();
+    // At least about once a second while it changes (a loaded machine writes less often, never
+    // more), and never more than once per gap.
+    QVERIFY2(whileWriting >= 2, qPrintable(QString::number(whileWriting)));
+    QVERIFY2(whileWriting <= writing / TFileFollower::MinGapMilliseconds + 1,
+             qPrintable(QStringLiteral("%1 in %2 ms").arg(whileWriting).arg(writing)));
+    // One more once the writes have stopped, and then no more.
+    QTRY_COMPARE_WITH_TIMEOUT(changed.count(), whileWriting + 1, Timeout);
+    QTest::qWait(Quiet);
+    QCOMPARE(changed.count(), whileWriting + 1);
+}
+
+void TestFileFollower::aFolderBesideItsFilesIsNoLimit() {
+    // A listed folder is also the folder of listed files: one watch, and nothing is short.
+    TTestFiles files;
+    const QString first = files.writeBytes("a.bin", Records(1));
+    const QString second = files.writeBytes("b.bin", Records(1));
+    const QString folder = QDir::cleanPath(files.dir());
+    TFileFollower follower;
+    QSignalSpy cannot(&follower, &TFileFollower::CannotFollowAll);
+    follower.setFiles({folder, first, folder, second});
+    QVERIFY(follower.followsAll());
+    QCOMPARE(cannot.count(), 0);
+    QCOMPARE(follower.shortfall(), TFollowShortfall::None);
+    QStringList watched = follower.watchedPaths();
+    watched.sort();
+    QStringList expected{QDir::cleanPath(QFileInfo(folder).path()), folder, first, second};
+    expected.sort();
+    QCOMPARE(watched, expected);
 }
 
 QTEST_GUILESS_MAIN(TestFileFollower)

@@ -324,6 +324,11 @@ void TestFollowReload::pastTheWatchLimitItSaysSoOnce() {
     QVERIFY(!notice->isModal());
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
     QVERIFY(notice->text().startsWith(QStringLiteral("Not every listed file can be followed")));
+    // The limit met is the program's own, and the message says so rather than blame the system.
+    QVERIFY2(
+        notice->text().contains(QStringLiteral("this program follows at most 2 files and folders")),
+        qPrintable(notice->text()));
+    QVERIFY(!notice->text().contains(QStringLiteral("system")));
     // The program goes on: the set is shown, and what is watched is followed.
     QCOMPARE(f.text("LabelRed"), QStringLiteral("Ranges from: 30.0 to 30.0 nm"));
     QVERIFY(DiskChanges::Append(a, Records(1, 25)));

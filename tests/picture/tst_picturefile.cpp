@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -14,6 +15,8 @@
 #include <optional>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(std::optional<TPictureFormat>)
 
@@ -75,6 +78,12 @@ private Q_SLOTS:
     void failedWriteLeavesTheOldFileWhole_data();
     void failedWriteLeavesTheOldFileWhole();
     void unwritablePlaceNamesTheReason();
+    void fileSizeLimitIsAnErrorNotAKill();
+    void onlyARegularFileIsReplaced_data();
+    void onlyARegularFileIsReplaced();
+    void aLinkToAFileUpdatesThatFile();
+    void anInputIsNeverTheOutput_data();
+    void anInputIsNeverTheOutput();
 
 private:
     QTemporaryDir FDir;
@@ -237,6 +246,126 @@ void TestPictureFile::unwritablePlaceNamesTheReason() {
     QVERIFY2(message.startsWith(QStringLiteral("Cannot save \"%1\": ").arg(fileName)),
              qPrintable(message));
     QVERIFY2(message.size() > fileName.size() + 20, qPrintable(message)); // a reason follows
+}
+
+void TestPictureFile::fileSizeLimitIsAnErrorNotAKill() {
+    // The limit's signal as a program gets it by default: the save itself must turn it into an
+    // error, or this test ends here.
+    QTemporaryDir dir;
+    const QString fileName = dir.filePath(QStringLiteral("limit.svg"));
+    const TPlotScene scene = SmallScene();
+    QString message;
+    {
+        const TFileSizeLimit limit(1000);
+        std::signal(SIGXFSZ, SIG_DFL);
+        try {
+            SavePicture(fileName, RenderPictureImage(scene), scene);
+        } catch (const TPictureError &error) {
+            message = QString::fromUtf8(error.what());
+        }
+    }
+    QVERIFY2(message.contains(QStringLiteral("File too large")), qPrintable(message));
+    QVERIFY(!QFile::exists(fileName));
+}
+
+void TestPictureFile::onlyARegularFileIsReplaced_data() {
+    // What stands at the name: a FIFO or a folder, or a link to one of them (a link to a device
+    // is the same case; no test replaces a device of the machine's to show it).
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("throughALink");
+    QTest::newRow("FIFO") << "fifo" << false;
+    QTest::newRow("folder") << "folder" << false;
+    QTest::newRow("link to a FIFO") << "fifo" << true;
+    QTest::newRow("link to a folder") << "folder" << true;
+}
+
+void TestPictureFile::onlyARegularFileIsReplaced() {
+    QFETCH(QString, kind);
+    QFETCH(bool, throughALink);
+    QTemporaryDir dir;
+    const QString thing = dir.filePath(QStringLiteral("thing"));
+    if (kind == QLatin1StringView("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(thing).constData(), 0644), 0);
+    else
+        QVERIFY(QDir().mkdir(thing));
+    const QString fileName = dir.filePath(QStringLiteral("plot.png"));
+    if (throughALink)
+        QVERIFY(QFile::link(thing, fileName));
+    else
+        QVERIFY(QFile::rename(thing, fileName));
+    const QStringList before =
+        QDir(dir.path())
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+
+    const TPlotScene scene = SmallScene();
+    QString message;
+    try {
+        SavePicture(fileName, RenderPictureImage(scene), scene);
+    } catch (const TPictureError &error) {
+        message = QString::fromUtf8(error.what());
+    }
+    QCOMPARE(message, QStringLiteral("Cannot save \"%1\": it is not a regular file").arg(fileName));
+    const QFileInfo after(fileName);
+    QCOMPARE(after.isSymLink(), throughALink);
+    QCOMPARE(after.isDir(), kind == QLatin1StringView("folder"));
+    QVERIFY(!after.isFile());
+    QCOMPARE(QDir(dir.path())
+                 .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+             before);
+}
+
+void TestPictureFile::aLinkToAFileUpdatesThatFile() {
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("real.png"));
+    const QString link = dir.filePath(QStringLiteral("link.png"));
+    QFile(target).open(QIODevice::WriteOnly);
+    QVERIFY(QFile::link(target, link));
+    const TPlotScene scene = SmallScene();
+    const QImage image = RenderPictureImage(scene);
+    SavePicture(link, image, scene);
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(QImage(target).convertToFormat(QImage::Format_RGB32), image);
+}
+
+void TestPictureFile::anInputIsNeverTheOutput_data() {
+    QTest::addColumn<QString>("how"); // how the output's name reaches the input
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("the same name") << "same" << true;
+    QTest::newRow("another spelling") << "dots" << true;
+    QTest::newRow("a link") << "link" << true;
+    QTest::newRow("a hard link") << "hard" << true;
+    QTest::newRow("another file") << "copy" << false;
+    QTest::newRow("a new name") << "new" << false;
+}
+
+void TestPictureFile::anInputIsNeverTheOutput() {
+    QFETCH(QString, how);
+    QFETCH(bool, refused);
+    QTemporaryDir dir;
+    const QString input = dir.filePath(QStringLiteral("f.bin"));
+    QFile(input).open(QIODevice::WriteOnly);
+    QVERIFY(QDir().mkdir(dir.filePath(QStringLiteral("sub"))));
+    QString output = dir.filePath(QStringLiteral("out.png"));
+    if (how == QLatin1StringView("same"))
+        output = input;
+    else if (how == QLatin1StringView("dots"))
+        output = dir.filePath(QStringLiteral("sub/../f.bin"));
+    else if (how == QLatin1StringView("link"))
+        QVERIFY(QFile::link(input, output));
+    else if (how == QLatin1StringView("hard"))
+        QCOMPARE(
+            ::link(QFile::encodeName(input).constData(), QFile::encodeName(output).constData()), 0);
+    else if (how == QLatin1StringView("copy"))
+        QVERIFY(QFile::copy(input, output));
+    bool threw = false;
+    try {
+        CheckNotAnInput(output, {QString(), QStringLiteral("/nowhere/gone.bin"), input});
+    } catch (const TPictureError &error) {
+        threw = true;
+        QVERIFY(QString::fromUtf8(error.what())
+                    .endsWith(QStringLiteral(": it is one of the files drawn")));
+    }
+    QCOMPARE(threw, refused);
 }
 
 QTEST_MAIN(TestPictureFile)

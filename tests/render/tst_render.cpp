@@ -7,10 +7,19 @@
 #include "RangeExtent.h"
 #include "TestFiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+Q_DECLARE_METATYPE(std::function<void(const QString &)>)
 
 namespace {
 
@@ -43,6 +52,19 @@ TRun Render(const QStringList &arguments, const QString &folder,
             QString::fromLocal8Bit(process.readAllStandardError())};
 }
 
+// The kind of what stands at `path`, links not followed: 'f' regular file, 'l' link, 'p' FIFO,
+// 'd' folder, '-' nothing.
+char KindAt(const QString &path) {
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return '-';
+    return S_ISREG(info.st_mode)    ? 'f'
+           : S_ISLNK(info.st_mode)  ? 'l'
+           : S_ISFIFO(info.st_mode) ? 'p'
+           : S_ISDIR(info.st_mode)  ? 'd'
+                                    : '?';
+}
+
 QByteArray Contents(const QString &fileName) {
     QFile file(fileName);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -61,6 +83,10 @@ private Q_SLOTS:
     void sameImageAsTheLibraryDraws();
     void needsNoDisplay();
     void helpAndVersion();
+    void outputThatMustNotBeWritten_data();
+    void outputThatMustNotBeWritten();
+    void theSystemsNamesAndLimits_data();
+    void theSystemsNamesAndLimits();
 
 private:
     TTestFiles FFiles;
@@ -242,6 +268,117 @@ void TestRender::helpAndVersion() {
     const TRun version = Render({"--version"}, FFiles.dir());
     QCOMPARE(version.Status, 0);
     QCOMPARE(version.Out, QStringLiteral("vireon-render 2021.5.5.6\n"));
+}
+
+using TSetUp = std::function<void(const QString &folder)>;
+
+void TestRender::outputThatMustNotBeWritten_data() {
+    // What stands at the output's place (made in an empty folder holding a copy of a.bin), the
+    // output named, the status, a line of the message, the kind left at the output's place.
+    QTest::addColumn<TSetUp>("setUp");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<char>("kindAfter");
+    const auto fifo = [](const QString &name) {
+        return [name](const QString &folder) {
+            QCOMPARE(::mkfifo(QFile::encodeName(folder + u'/' + name).constData(), 0644), 0);
+        };
+    };
+    const auto link = [](const QString &target, const QString &name) {
+        return [target, name](const QString &folder) {
+            QVERIFY(QFile::link(target, folder + u'/' + name));
+        };
+    };
+    const QString notAFile = QStringLiteral("it is not a regular file");
+    const QString anInput = QStringLiteral("it is one of the files drawn");
+    QTest::newRow("a FIFO") << TSetUp(fifo("x.png")) << "x.png" << notAFile << 'p';
+    QTest::newRow("a link to a FIFO") << TSetUp([fifo, link](const QString &folder) {
+        fifo("pipe")(folder);
+        link(folder + QStringLiteral("/pipe"), QStringLiteral("x.png"))(folder);
+    }) << "x.png" << notAFile << 'l';
+    QTest::newRow("a folder") << TSetUp([](const QString &folder) {
+        QVERIFY(QDir(folder).mkdir(QStringLiteral("x.svg")));
+    }) << "x.svg" << notAFile << 'd';
+    QTest::newRow("the input itself") << TSetUp([](const QString &folder) {
+        QVERIFY(
+            QFile::rename(folder + QStringLiteral("/a.bin"), folder + QStringLiteral("/f.png")));
+    }) << "f.png" << anInput << 'f';
+    QTest::newRow("the input through a link")
+        << TSetUp(link(QStringLiteral("a.bin"), QStringLiteral("f.png"))) << "f.png" << anInput
+        << 'l';
+    QTest::newRow("the input through another hard link") << TSetUp([](const QString &folder) {
+        QCOMPARE(::link(QFile::encodeName(folder + QStringLiteral("/a.bin")).constData(),
+                        QFile::encodeName(folder + QStringLiteral("/f.png")).constData()),
+                 0);
+    }) << "f.png" << anInput << 'f';
+}
+
+void TestRender::outputThatMustNotBeWritten() {
+    QFETCH(TSetUp, setUp);
+    QFETCH(QString, output);
+    QFETCH(QString, message);
+    QFETCH(char, kindAfter);
+    QTemporaryDir folder;
+    QVERIFY(QFile::copy(FFiles.path(QStringLiteral("a.bin")),
+                        folder.filePath(QStringLiteral("a.bin"))));
+    const QByteArray input = Contents(folder.filePath(QStringLiteral("a.bin")));
+    setUp(folder.path());
+    const QString drawn =
+        KindAt(folder.filePath(QStringLiteral("a.bin"))) == '-' ? output : QStringLiteral("a.bin");
+
+    const TRun run = Render({QStringLiteral("-o"), output, drawn}, folder.path());
+    QCOMPARE(run.Status, 1);
+    QVERIFY2(run.Err.contains(
+                 QStringLiteral("vireon-render: Cannot save \"%1\": %2.").arg(output, message)),
+             qPrintable(run.Err));
+    QCOMPARE(KindAt(folder.filePath(output)), kindAfter);
+    if (drawn == output || message.contains(QStringLiteral("one of the files")))
+        QCOMPARE(Contents(folder.filePath(output)), input);
+    // Nothing else was made beside it.
+    QVERIFY(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size() <= 3);
+}
+
+void TestRender::theSystemsNamesAndLimits_data() {
+    QTest::addColumn<QString>("command"); // for sh, in the files' folder; $0 is the renderer
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("an input")
+        << R"sh(bad=$(printf 'bad\377name.bin'); cp a.bin "$bad"; "$0" -o utf.png "$bad"; status=$?; rm -f "$bad"; exit $status)sh"
+        << "bad\\xffname.bin" << 1 << "not valid in the system's encoding";
+    QTest::newRow("the output")
+        << R"sh(out=$(printf 'o\377ut.png'); "$0" -o "$out" a.bin; status=$?; rm -f "$out"; exit $status)sh"
+        << "o\\xffut.png" << 1 << "not valid in the system's encoding";
+    QTest::newRow("a file-size limit")
+        << R"sh(cp a.bin old.png && ulimit -f 4 && exec "$0" -o old.png --size 800 a.bin)sh"
+        << "old.png" << 1 << "File too large";
+}
+
+void TestRender::theSystemsNamesAndLimits() {
+    QFETCH(QString, command);
+    QFETCH(QString, shown);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    QTemporaryDir folder;
+    QVERIFY(QFile::copy(FFiles.path(QStringLiteral("a.bin")),
+                        folder.filePath(QStringLiteral("a.bin"))));
+    const QByteArray input = Contents(folder.filePath(QStringLiteral("a.bin")));
+    QProcess process;
+    process.setWorkingDirectory(folder.path());
+    process.setProcessEnvironment(RenderEnvironment());
+    process.start(QStringLiteral("/bin/sh"),
+                  {QStringLiteral("-c"), command, QStringLiteral(VIREON_RENDER)});
+    QVERIFY(process.waitForFinished(60000));
+    const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+    // Killed by the limit's signal would be a crash; the limit is an error like a full disk.
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), status);
+    QVERIFY2(err.contains(shown) && err.contains(message), qPrintable(err));
+    // No picture was written, under another name or in part: every PNG there is the copy of
+    // the input the command made (a name that cannot be opened shows as empty).
+    const QStringList after = QDir(folder.path()).entryList({QStringLiteral("*.png")}, QDir::Files);
+    for (const QString &name : after)
+        QVERIFY2(Contents(folder.filePath(name)) == input, qPrintable(name));
 }
 
 QTEST_MAIN(TestRender)

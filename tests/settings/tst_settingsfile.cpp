@@ -14,11 +14,14 @@
 #include <QTest>
 #include <QWidget>
 
+#include <future>
 #include <memory>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/inotify.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -116,6 +119,11 @@ private Q_SLOTS:
     void leftoversOfAKilledWriterGo();
     void fullDiskKeepsOldFile_data();
     void fullDiskKeepsOldFile();
+    void whatIsNotARegularFileIsNeverOpened_data();
+    void whatIsNotARegularFileIsNeverOpened();
+    void filesOfTheUserStay();
+    void noHomeNoStore_data();
+    void noHomeNoStore();
 
 private:
     QString storeFile() const {
@@ -237,7 +245,7 @@ void TestSettingsFile::lockFileNeverHoldsUp() {
 void TestSettingsFile::leftoversOfAKilledWriterGo() {
     Plant(storeFile(), PlacementText(7));
     const QString dir = QFileInfo(storeFile()).path();
-    Plant(storeFile() + QStringLiteral(".aB3xY9"), QByteArray("[General]\nFormLeft=1"));
+    Plant(storeFile() + QStringLiteral(".aB3xY9.vireon-save"), QByteArray("[General]\nFormLeft=1"));
     Plant(storeFile() + QStringLiteral(".lock.rmlock"), QByteArray());
     Plant(storeFile() + QStringLiteral(".lock.rmlock.rmlock"), QByteArray());
     Plant(dir + QStringLiteral("/Other.conf"), QByteArray("[General]\nX=1\n"));
@@ -295,6 +303,119 @@ void TestSettingsFile::fullDiskKeepsOldFile() {
     QVERIFY(after.count('=') == 7);
     QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden),
              (QStringList{QStringLiteral("fill"), QStringLiteral("Vireon.conf")}));
+}
+
+void TestSettingsFile::whatIsNotARegularFileIsNeverOpened_data() {
+    // Which of the two names gets something else than a regular file: the settings file itself
+    // (read at start, replaced at the end) or its lock file; and what.
+    QTest::addColumn<bool>("lock");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("settings file: FIFO") << false << "fifo";
+    QTest::newRow("settings file: link to a FIFO") << false << "link to fifo";
+    QTest::newRow("lock file: FIFO") << true << "fifo";
+    QTest::newRow("lock file: link to a FIFO") << true << "link to fifo";
+    QTest::newRow("lock file: folder") << true << "folder";
+}
+
+void TestSettingsFile::whatIsNotARegularFileIsNeverOpened() {
+    QFETCH(bool, lock);
+    QFETCH(QString, kind);
+    const QString name = lock ? storeFile() + QStringLiteral(".lock") : storeFile();
+    QVERIFY(QDir().mkpath(QFileInfo(name).path()));
+    if (lock)
+        Plant(storeFile(), PlacementText(7));
+    const QString fifo = kind.contains(QLatin1StringView("link"))
+                             ? QFileInfo(name).path() + QStringLiteral("/pipe")
+                             : name;
+    if (kind.contains(QLatin1StringView("fifo")))
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    else
+        QVERIFY(QDir().mkdir(name));
+    if (fifo != name)
+        QVERIFY(QFile::link(fifo, name));
+
+    // Opening a FIFO to read it waits for a writer: the work runs aside, and if it blocks, a
+    // writer comes along so that the test can end.
+    QElapsedTimer timer;
+    timer.start();
+    auto work = std::async(std::launch::async, [store = storeFile()] {
+        const qint32 read = TRegistryInteger(QStringLiteral("FormLeft"), -1).Value;
+        const bool saved = WriteSettingsFile(store, Placement(50));
+        return std::pair(read, saved);
+    });
+    if (work.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        const int writer = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+        work.wait();
+        if (writer >= 0)
+            ::close(writer);
+        QFAIL("blocked on opening a FIFO");
+    }
+    const auto [read, saved] = work.get();
+    QVERIFY2(timer.elapsed() < MomentMs, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(read, lock ? 7 : -1);
+    QVERIFY(!saved);
+    // Both stay what they were.
+    QVERIFY(!QFileInfo(name).isFile());
+    if (lock)
+        QCOMPARE(Contents(storeFile()), PlacementText(7));
+}
+
+void TestSettingsFile::filesOfTheUserStay() {
+    // Names a user may give copies and notes beside the settings: no leftovers of ours.
+    Plant(storeFile(), PlacementText(7));
+    const QStringList names{
+        QStringLiteral("Vireon.conf.backup"), QStringLiteral("Vireon.conf.notes1"),
+        QStringLiteral("Vireon.conf.aB3xY9"), QStringLiteral("Vireon.conf.lock.old"),
+        QStringLiteral("Vireon.conf.aB3xY9.vireon-save.txt")};
+    const QString dir = QFileInfo(storeFile()).path();
+    for (const QString &name : names)
+        Plant(dir + u'/' + name, QByteArray("[General]\nFormLeft=1\n"));
+    QVERIFY(WriteSettingsFile(storeFile(), Placement(50)));
+    QStringList expected = names;
+    expected.append(QStringLiteral("Vireon.conf"));
+    expected.sort();
+    QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+}
+
+void TestSettingsFile::noHomeNoStore_data() {
+    QTest::addColumn<QByteArray>("home");
+    QTest::addColumn<QByteArray>("configHome");
+    QTest::addColumn<bool>("rootStore"); // the store where the toolkit puts it without a home
+    QTest::addColumn<bool>("homeless");
+    QTest::newRow("no HOME") << QByteArray() << QByteArray() << true << true;
+    QTest::newRow("no HOME, relative XDG_CONFIG_HOME")
+        << QByteArray() << QByteArray("cfg") << true << true;
+    QTest::newRow("no HOME, but XDG_CONFIG_HOME")
+        << QByteArray() << QByteArray("/srv/cfg") << true << false;
+    QTest::newRow("HOME") << QByteArray("/home/someone") << QByteArray() << true << false;
+    QTest::newRow("no HOME, a store set elsewhere")
+        << QByteArray() << QByteArray() << false << false;
+}
+
+void TestSettingsFile::noHomeNoStore() {
+    QFETCH(QByteArray, home);
+    QFETCH(QByteArray, configHome);
+    QFETCH(bool, rootStore);
+    QFETCH(bool, homeless);
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldConfigHome = qgetenv("XDG_CONFIG_HOME");
+    const auto restore = qScopeGuard([&] {
+        qputenv("HOME", oldHome);
+        if (oldConfigHome.isEmpty())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", oldConfigHome);
+    });
+    home.isEmpty() ? qunsetenv("HOME") : qputenv("HOME", home);
+    configHome.isEmpty() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", configHome);
+    // Only asked, never written: a failure here must not leave a folder at the root.
+    if (rootStore)
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QDir::rootPath() + QStringLiteral(".config"));
+    QCOMPARE(HomelessStore(SettingsStoreFile(TRegistryRoot::CurrentUser, Kestova, Vireon)),
+             homeless);
+    QCOMPARE(SettingsKeyWritable(TRegistryRoot::CurrentUser, Kestova, Vireon), !homeless);
+    QCOMPARE(SettingsKeyExists(TRegistryRoot::CurrentUser, Kestova, Vireon), false);
 }
 
 QTEST_MAIN(TestSettingsFile)
