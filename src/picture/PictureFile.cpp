@@ -1,8 +1,8 @@
 #include "PictureFile.h"
 
-#include "PngEncoder.h"
 #include "FileIdentity.h"
 #include "FileSizeSignal.h"
+#include "PngEncoder.h"
 
 #include <QBuffer>
 #include <QDir>
