@@ -87,9 +87,18 @@ void TestRender::statuses_data() {
         << 0 << "" << true;
     QTest::newRow("largest size") << QStringList{"-o", "out.png", "--size", "8000", "a.bin"} << 0
                                   << "" << true;
-    QTest::newRow("a missing file is drawn empty, as in the window")
-        << QStringList{"-o", "out.png", "a.bin", "gone.bin"} << 0
+    QTest::newRow("a missing file is an error: nothing published")
+        << QStringList{"-o", "out.png", "a.bin", "gone.bin"} << 1
+        << "vireon-render: gone.bin: no such file (--allow-missing draws it empty)" << false;
+    QTest::newRow("a folder is an error too")
+        << QStringList{"-o", "out.svg", "a.bin", "."} << 1
+        << "vireon-render: .: not a regular file (--allow-missing draws it empty)" << false;
+    QTest::newRow("--allow-missing: drawn empty, as in the window")
+        << QStringList{"-o", "out.png", "--allow-missing", "a.bin", "gone.bin"} << 0
         << "vireon-render: gone.bin: no such file, drawn empty" << true;
+    QTest::newRow("--allow-missing: a folder drawn empty")
+        << QStringList{"-o", "out.png", "--allow-missing", ".", "a.bin"} << 0
+        << "vireon-render: .: not a regular file, drawn empty" << true;
 
     QTest::newRow("bad file: the window's message with the name")
         << QStringList{"-o", "out.png", "a.bin", "short.bin"} << 1
@@ -219,7 +228,7 @@ void TestRender::helpAndVersion() {
     QCOMPARE(help.Status, 0);
     for (const char *option :
          {"-o <file>", "--size <N>", "--blocking <degrees>", "--smoothing <mode>", "--units <unit>",
-          "--no-legend", "--help", "--version", "FILE…"})
+          "--no-legend", "--allow-missing", "--help", "--version", "FILE…"})
         QVERIFY2(help.Out.contains(QString::fromUtf8(option)), option);
     const TRun version = Render({"--version"}, FFiles.dir());
     QCOMPARE(version.Status, 0);
