@@ -60,6 +60,8 @@ private Q_SLOTS:
     void sameImageAsTheLibraryDraws_data();
     void sameImageAsTheLibraryDraws();
     void needsNoDisplay();
+    void quietWhateverTheRuntimeFolder_data();
+    void quietWhateverTheRuntimeFolder();
     void helpAndVersion();
 
 private:
@@ -221,6 +223,42 @@ void TestRender::needsNoDisplay() {
     const TRun run = Render({"-o", "nodisplay.svg", "a.bin"}, FFiles.dir(), environment);
     QCOMPARE(run.Status, 0);
     QVERIFY(Contents(FFiles.path(QStringLiteral("nodisplay.svg"))).contains("<polyline"));
+}
+
+void TestRender::quietWhateverTheRuntimeFolder_data() {
+    QTest::addColumn<QString>("runtime"); // XDG_RUNTIME_DIR; "-" for none
+    QTest::addColumn<QString>("temp");    // TMPDIR, where Qt makes a folder in place of it
+    QTest::newRow("no runtime folder: cron, ssh") << "-"
+                                                  << "";
+    QTest::newRow("none, and none can be made: a read-only root") << "-"
+                                                                  << "a.bin/no-such";
+    QTest::newRow("one that is a file") << "a.bin"
+                                        << "";
+    QTest::newRow("one that is not there") << "no-such-folder"
+                                           << "a.bin/no-such";
+}
+
+void TestRender::quietWhateverTheRuntimeFolder() {
+    // A successful run prints nothing, whatever the session gives it.
+    QFETCH(QString, runtime);
+    QFETCH(QString, temp);
+    QProcessEnvironment environment = RenderEnvironment();
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    if (runtime != QStringLiteral("-"))
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), FFiles.path(runtime));
+    if (!temp.isEmpty())
+        environment.insert(QStringLiteral("TMPDIR"), FFiles.path(temp));
+    const TRun run = Render({"-o", "quiet.png", "a.bin"}, FFiles.dir(), environment);
+    QCOMPARE(run.Status, 0);
+    QCOMPARE(run.Err, QString());
+    QCOMPARE(run.Out, QString());
+    QVERIFY(!QImage(FFiles.path(QStringLiteral("quiet.png"))).isNull());
+    // What it does not keep quiet about: a real fault is still told.
+    const TRun missing = Render({"-o", "quiet.png", "gone.bin"}, FFiles.dir(), environment);
+    QCOMPARE(missing.Status, 1);
+    QCOMPARE(missing.Err,
+             QStringLiteral("vireon-render: gone.bin: no such file (--allow-missing draws it "
+                            "empty)\n"));
 }
 
 void TestRender::helpAndVersion() {
