@@ -11,6 +11,19 @@ if(TARGET vireon-render)
     install(TARGETS vireon-render RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
     list(APPEND _vireon_pages vireon-render)
 endif()
+# A stripping install (`cmake --install --strip`, and cpack) also drops the compilers' .comment
+# and .note sections, as Debian's own packages do.
+if(CMAKE_STRIP AND NOT WIN32)
+    foreach(program IN LISTS _vireon_pages)
+        install(CODE "
+            if(CMAKE_INSTALL_DO_STRIP)
+                execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment
+                    --remove-section=.note --strip-unneeded
+                    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${program}\"
+                    COMMAND_ERROR_IS_FATAL ANY)
+            endif()")
+    endforeach()
+endif()
 
 install(FILES ${VIREON_DATA}/${VIREON_DESKTOP_ID}.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -36,5 +49,14 @@ endforeach()
 add_custom_target(vireon_manpages ALL DEPENDS ${_vireon_gz_pages})
 install(FILES ${_vireon_gz_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
-install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/README.md
+# The documentation folder as Debian keeps it: the licence in a machine-readable copyright file
+# (the licence once, no second copy), and the changelog compressed.
+set(_vireon_changelog ${PROJECT_BINARY_DIR}/doc/changelog)
+configure_file(${VIREON_DATA}/debian/changelog.in ${_vireon_changelog} @ONLY)
+add_custom_command(OUTPUT ${_vireon_changelog}.gz
+    COMMAND ${GZIP_EXECUTABLE} -9nc ${_vireon_changelog} > ${_vireon_changelog}.gz
+    DEPENDS ${_vireon_changelog}
+    VERBATIM)
+add_custom_target(vireon_changelog ALL DEPENDS ${_vireon_changelog}.gz)
+install(FILES ${VIREON_DATA}/debian/copyright ${_vireon_changelog}.gz ${PROJECT_SOURCE_DIR}/README.md
     DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/vireon)

@@ -7,6 +7,7 @@
 #include "PlotPicture.h"
 #include "PolarImage.h"
 #include "RawDataView.h"
+#include "RecentMenu.h"
 #include "VireonForm.h"
 
 #include <QAction>
@@ -61,6 +62,9 @@ TPlotActions::TPlotActions(TFormVireon *form, TPolarImage *plot)
     form->addActions({OpenAction, SaveAction, PrintAction, QuitAction, CloseAction});
     plot->setContextMenuPolicy(Qt::ActionsContextMenu);
     plot->addActions({CopyAction, SaveAction, PrintAction, OpenAction});
+    Recent = new TRecentMenu(form, RecentFilesStore());
+    plot->addAction(Recent->MenuAction);
+    connect(form, &TFormVireon::FileSetOpened, Recent, &TRecentMenu::Opened);
 
     plot->setFocusPolicy(Qt::StrongFocus);
     plot->installEventFilter(this);
@@ -103,6 +107,9 @@ QImage TPlotActions::Picture() const {
 }
 
 QString TPlotActions::OpenFolder() const {
+    const QString last = Recent->OpenFolder(QString());
+    if (!last.isEmpty())
+        return last;
     const QStringList files = SplitFileList(FForm->FileListText());
     if (!files.isEmpty() && !files.first().isEmpty()) {
         const QDir folder = QFileInfo(files.first()).absoluteDir();
@@ -115,6 +122,8 @@ QString TPlotActions::OpenFolder() const {
 void TPlotActions::Open() {
     const QStringList files = QFileDialog::getOpenFileNames(FForm, tr("Open range files"),
                                                             OpenFolder(), RangeFileFilters);
+    if (!files.isEmpty())
+        Recent->OpenedFrom(QFileInfo(files.first()).absolutePath());
     // Exactly as a drop: the chosen set replaces the current one; none chosen changes nothing.
     FForm->DropFileTargetDrop(files);
 }
@@ -139,8 +148,9 @@ void TPlotActions::SavePlotAs() {
     if (FPlot->picture().isNull())
         return;
     const QStringList files = SplitFileList(FForm->FileListText());
-    const QString suggested =
-        SuggestedPictureName(files.isEmpty() ? QString() : files.first(), QDir::currentPath());
+    // In the folder last saved to, so that a read-only data folder is not offered again.
+    const QString suggested = Recent->SaveName(
+        SuggestedPictureName(files.isEmpty() ? QString() : files.first(), QDir::currentPath()));
     QString filter;
     QString name =
         QFileDialog::getSaveFileName(FForm, tr("Save plot as"), suggested, PictureFilters, &filter);
@@ -151,6 +161,7 @@ void TPlotActions::SavePlotAs() {
         name += filter.contains(QLatin1StringView("*.svg")) ? QStringLiteral(".svg")
                                                             : QStringLiteral(".png");
     SavePlot(name);
+    Recent->SavedIn(QFileInfo(name).absolutePath());
 }
 
 void TPlotActions::PrintPlot(QPrinter &printer) const {

@@ -8,6 +8,7 @@ class QAction;
 class QPrinter;
 class TFormVireon;
 class TPolarImage;
+class TRecentMenu;
 
 // The window's actions beyond its controls, reached through standard shortcuts and the plot's
 // context menu: open a file set, copy, save and print the plot's picture, close the window. The
@@ -24,6 +25,7 @@ public:
     QAction *PrintAction = nullptr;
     QAction *QuitAction = nullptr;
     QAction *CloseAction = nullptr;
+    TRecentMenu *Recent = nullptr; // the recent sets and the dialogs' last folders
 
     // The picture that is copied and saved as PNG: the plot as shown, with its legend captions;
     // null before the first plot.
@@ -35,7 +37,8 @@ public:
     // all; throws with the reason when it cannot be.
     void PrintPlot(QPrinter &printer) const;
 
-    // The folder the Open dialog starts in: the first listed file's, else the current folder.
+    // The folder the Open dialog starts in: the one last opened from while it exists, else the
+    // first listed file's, else the current folder.
     QString OpenFolder() const;
 
 protected:

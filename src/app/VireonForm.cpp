@@ -182,6 +182,8 @@ void TFormVireon::FormShow() {
     // The first reload waits until the window is on screen, so that an error box about a bad
     // file stands over the window rather than before it.
     const QString text = FirstFileListText(FArguments, QDir::currentPath());
+    if (!FArguments.isEmpty() && text == ::FileListText(FArguments)) // not the developer's list
+        Q_EMIT FileSetOpened(FArguments);
     QMetaObject::invokeMethod(
         this, [this, text] { Gated([&] { ProcessFileList(text); }); }, Qt::QueuedConnection);
 }
@@ -189,6 +191,7 @@ void TFormVireon::FormShow() {
 void TFormVireon::DropFileTargetDrop(const QStringList &files) {
     if (files.isEmpty())
         return;
+    Q_EMIT FileSetOpened(files);
     // The reload replaces the list with these names, unless it is cancelled.
     ProcessFileList(::FileListText(files));
 }

@@ -68,6 +68,10 @@ public:
     void ImagePolarPlotMouseMove(int x, int y);
     void ImagePolarPlotMouseLeave();
 
+Q_SIGNALS:
+    // A file set was opened by a drop, the Open dialog, a recent entry or the command line.
+    void FileSetOpened(const QStringList &files);
+
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

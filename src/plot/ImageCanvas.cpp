@@ -8,9 +8,13 @@
 namespace {
 
 // `font` scaled to the canvas's pixels. Names are written in exactly their legend colour,
-// without blended edge pixels.
+// without blended edge pixels. Such one-colour letters are shaped by the font's full hinting,
+// and they are placed by its hinted, whole-pixel advances too: with the fractional advances of
+// lighter hinting the letters drift against their shapes, and small names show gaps inside
+// words.
 QFont CanvasFont(QFont font, qreal pixelRatio) {
     font.setStyleStrategy(QFont::NoAntialias);
+    font.setHintingPreference(QFont::PreferFullHinting);
     if (pixelRatio != 1.0) {
         if (font.pixelSize() > 0)
             font.setPixelSize(qRound(font.pixelSize() * pixelRatio));

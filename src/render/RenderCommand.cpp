@@ -54,9 +54,10 @@ std::optional<int> ChoiceOf(const QString &value, const QStringList &words) {
     return int(index);
 }
 
-// Reads every file into the scene as the window's reload does; a file that does not exist is
-// drawn empty, as in the window. Returns false, having said why, when one cannot be read.
-bool ReadFiles(const QStringList &files, TPlotScene &scene) {
+// Reads every file into the scene as the window's reload does. A name that is not a file is an
+// error, so that a mistyped path in a script never publishes an empty plot; with `allowMissing`
+// it is drawn empty, as in the window. Returns false, having said why, when one cannot be read.
+bool ReadFiles(const QStringList &files, bool allowMissing, TPlotScene &scene) {
     TRawListing listing;
     scene.Records.resize(std::size_t(files.size()));
     for (qsizetype i = 0; i < files.size(); ++i) {
@@ -73,10 +74,17 @@ bool ReadFiles(const QStringList &files, TPlotScene &scene) {
             return false;
         }
         // The reader has already looked at the name: no second look at the disk.
-        if (record.NameState == TNameState::NotAFile)
-            Complain(files[i] + QStringLiteral(": not a regular file, drawn empty"));
-        else if (record.NameState == TNameState::Missing)
-            Complain(files[i] + QStringLiteral(": no such file, drawn empty"));
+        if (record.NameState != TNameState::Missing && record.NameState != TNameState::NotAFile)
+            continue;
+        const QString reason = record.NameState == TNameState::NotAFile
+                                   ? QStringLiteral("not a regular file")
+                                   : QStringLiteral("no such file");
+        if (!allowMissing) {
+            Complain(files[i] + QStringLiteral(": ") + reason +
+                     QStringLiteral(" (--allow-missing draws it empty)"));
+            return false;
+        }
+        Complain(files[i] + QStringLiteral(": ") + reason + QStringLiteral(", drawn empty"));
     }
     // Scaled as in the window: to the largest finite range of the set.
     scene.OverallMax = SetMaxRange(scene.Records);
@@ -126,8 +134,12 @@ int RunRenderCommand(const QStringList &arguments) {
                                     QStringLiteral("Write each ring's range on it."));
     const QCommandLineOption bearings(QStringLiteral("bearings"),
                                       QStringLiteral("Write N, E, S and W at the rim."));
-    parser.addOptions(
-        {output, size, blocking, smoothing, units, noLegend, rings, labels, bearings});
+    const QCommandLineOption allowMissing(
+        QStringLiteral("allow-missing"),
+        QStringLiteral("Draw a file that does not exist (or is not a regular file) empty, as the "
+                       "window does, instead of failing."));
+    parser.addOptions({output, size, blocking, smoothing, units, noLegend, rings, labels, bearings,
+                       allowMissing});
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("Range files to draw."),
@@ -201,7 +213,7 @@ int RunRenderCommand(const QStringList &arguments) {
     scene.Options.Marks.RangeLabels = parser.isSet(labels);
     scene.Options.Marks.BearingMarks = parser.isSet(bearings);
     scene.Options.Marks.Units = scene.Units;
-    if (!ReadFiles(files, scene))
+    if (!ReadFiles(files, parser.isSet(allowMissing), scene))
         return RenderBadFile;
 
     try {

@@ -8,6 +8,24 @@
 
 #include <cstdio>
 
+namespace {
+
+QtMessageHandler QtHandler = nullptr;
+
+// As the application starts, Qt looks for the session's runtime folder, and says so on standard
+// error when there is none (cron, ssh without a login session), when it cannot make one (a
+// read-only root) or when it is not private. The renderer keeps nothing there: a script's
+// successful run stays silent.
+void QuietAboutRuntimeFolder(QtMsgType type, const QMessageLogContext &context,
+                             const QString &message) {
+    if (type == QtWarningMsg && message.startsWith(QLatin1StringView("QStandardPaths: ")) &&
+        message.contains(QLatin1StringView("runtime"), Qt::CaseInsensitive))
+        return;
+    QtHandler(type, context, message);
+}
+
+} // namespace
+
 int main(int argc, char *argv[]) {
     // The renderer never shows a window: unless a platform is chosen, it needs no display, so
     // it runs the same from cron, over ssh and on a desktop, and starts faster.
@@ -21,6 +39,7 @@ int main(int argc, char *argv[]) {
             return RenderBadFile;
         }
     }
+    QtHandler = qInstallMessageHandler(QuietAboutRuntimeFolder);
     QGuiApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("vireon-render"));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(vireon::FileVersion));

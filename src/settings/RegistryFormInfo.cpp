@@ -65,8 +65,11 @@ void TRegistryFormInfo::CopyFromWindow() {
         return;
     const QRect frame = FWindow->frameGeometry();
     FFormState->Value = FormState(*FWindow);
-    FFormLeft->Value = FWindow->x();
-    FFormTop->Value = FWindow->y();
+    // Where the position is not known, the saved one stays, for a session that can use it.
+    if (WindowPositionsKnown()) {
+        FFormLeft->Value = FWindow->x();
+        FFormTop->Value = FWindow->y();
+    }
     FFormWidth->Value = frame.width();
     FFormHeight->Value = frame.height();
     FFormClientWidth->Value = FWindow->width();

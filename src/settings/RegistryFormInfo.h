@@ -11,7 +11,8 @@
 // program's settings key: "FormState" (0 normal, 1 minimised, 2 maximised), "FormLeft",
 // "FormTop" (frame position), "FormWidth", "FormHeight" (frame size), "FormClientWidth",
 // "FormClientHeight". Only the position is ever applied again; size and state are kept for
-// the record.
+// the record. Where the window system does not tell positions (Wayland), the saved left and top
+// are kept as they were.
 class TRegistryFormInfo {
 public:
     // Loads the saved values, with the current ones of `window` (not null) as defaults. It is not

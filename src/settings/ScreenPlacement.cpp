@@ -68,3 +68,7 @@ int TitleBarHeight(const QWidget &window) {
         return known;
     return window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
 }
+
+bool WindowPositionsKnown() {
+    return !QGuiApplication::platformName().startsWith(QLatin1StringView("wayland"));
+}

@@ -23,3 +23,7 @@ QList<QRect> AvailableScreenAreas();
 // The height of the title bar that the window manager gives `window`: its frame's top edge once
 // it is known, else what the window's style takes for a title bar.
 int TitleBarHeight(const QWidget &window);
+
+// Whether the window system tells a program where its windows are and lets it place them. A
+// Wayland compositor does neither: the position Qt reports there is no place on any screen.
+bool WindowPositionsKnown();

@@ -10,6 +10,7 @@
 #include "PlotActions.h"
 #include "PolarImage.h"
 #include "RawDataView.h"
+#include "RecentMenu.h"
 #include "RegistryVariables.h"
 #include "TestFiles.h"
 
@@ -98,8 +99,20 @@ private Q_SLOTS:
     void printDrawsThePicture();
     void printToAPdfThatCannotBeWrittenSaysSo_data();
     void printToAPdfThatCannotBeWrittenSaysSo();
+    void recentFilesReopenSets();
+    void dialogsStartWhereTheyWereLastUsed();
 
 private:
+    // The entries of the Recent files submenu as it opens now.
+    static QStringList RecentEntries(TPlotActions *actions) {
+        QMenu *menu = actions->Recent->MenuAction->menu();
+        Q_EMIT menu->aboutToShow();
+        QStringList entries;
+        for (const QAction *action : menu->actions())
+            entries.append(action->text());
+        return entries;
+    }
+
     TPlotActions *ActionsOf(TFormFixture &f) const { return f.Form->findChild<TPlotActions *>(); }
     void Activate(TFormFixture &f) const {
         f.Form->activateWindow();
@@ -304,8 +317,8 @@ void TestPlotActions::contextMenuByKeyboard() {
     });
     QTest::keyClick(plot, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(items, (QStringList{"&Copy plot", "&Save plot as…", "&Print…", "&Open…",
-                                 "Follow file changes", "", "Rings that fit", "Range labels",
-                                 "Bearing marks"}));
+                                 "&Recent files", "Follow file changes", "", "Rings that fit",
+                                 "Range labels", "Bearing marks"}));
     // The menu opens over the plot, at its centre.
     QCOMPARE(at, plot->mapToGlobal(plot->rect().center()));
 }
@@ -417,6 +430,80 @@ void TestPlotActions::printToAPdfThatCannotBeWrittenSaysSo() {
         QCOMPARE(file.readAll(), old);
     }
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), limited ? 2 : 1);
+}
+
+void TestPlotActions::recentFilesReopenSets() {
+    QFile::remove(RecentFilesStore());
+    QTemporaryDir dir;
+    const QString gone = dir.filePath(QStringLiteral("gone.bin"));
+    QVERIFY(QFile::copy(FC, gone));
+    {
+        // Opened from the command line, then by two drops: newest first.
+        TFormFixture f({FA});
+        TPlotActions *actions = ActionsOf(f);
+        auto *plot = f.child<TPolarImage>("ImagePolarPlot");
+        QVERIFY(DropOn(plot, {FB, FC}));
+        QVERIFY(DropOn(plot, {gone}));
+        QVERIFY(QFile::remove(gone));
+        QCOMPARE(RecentEntries(actions),
+                 (QStringList{"&1 " + gone + " (not found)", "&2 " + FB + ", " + FC, "&3 " + FA}));
+        QVERIFY(actions->Recent->MenuAction->isEnabled());
+
+        // Choosing one replaces the set as a drop does, and it moves to the top.
+        QMenu *menu = actions->Recent->MenuAction->menu();
+        menu->actions().at(1)->trigger();
+        QTRY_COMPARE(f.Form->FileListText(), FB + u'|' + FC);
+        QCOMPARE(f.Form->PolarRecords().size(), std::size_t(2));
+        QCOMPARE(RecentEntries(actions).first(), "&1 " + FB + ", " + FC);
+        // A name that is gone opens as a missing name does: drawn empty, no error.
+        QCOMPARE(ErrorBoxOf([&] {
+                     menu->actions().at(1)->trigger();
+                     QTRY_COMPARE(f.Form->FileListText(), gone);
+                 }),
+                 QString());
+    }
+    // Kept for the next start, which adds its command line on top.
+    TFormFixture again({FA});
+    QCOMPARE(RecentEntries(ActionsOf(again)),
+             (QStringList{"&1 " + FA, "&2 " + gone + " (not found)", "&3 " + FB + ", " + FC}));
+    QFile::remove(RecentFilesStore());
+}
+
+void TestPlotActions::dialogsStartWhereTheyWereLastUsed() {
+    QFile::remove(RecentFilesStore());
+    QTemporaryDir plots;
+    QTemporaryDir other;
+    const QString elsewhere = other.filePath(QStringLiteral("elsewhere.bin"));
+    QVERIFY(QFile::copy(FA, elsewhere));
+    {
+        TFormFixture f({FA});
+        Activate(f);
+        // A save goes elsewhere than the data folder; an open from another folder.
+        QVERIFY(WithFileDialog(
+            [&] { QTest::keyClick(f.Form.get(), Qt::Key_S, Qt::ControlModifier); },
+            [&](QFileDialog *dialog) { TypeAndAccept(dialog, plots.filePath("one.png")); }));
+        QVERIFY(WithFileDialog([&] { ActionsOf(f)->OpenAction->trigger(); },
+                               [&](QFileDialog *dialog) { TypeAndAccept(dialog, elsewhere); }));
+        QCOMPARE(f.Form->FileListText(), elsewhere);
+    }
+    // The next window starts its dialogs there, whatever its files are.
+    TFormFixture f({FB});
+    Activate(f);
+    QString saveSuggested;
+    QVERIFY(WithFileDialog([&] { QTest::keyClick(f.Form.get(), Qt::Key_S, Qt::ControlModifier); },
+                           [&](QFileDialog *dialog) {
+                               saveSuggested = dialog->selectedFiles().value(0);
+                               dialog->reject();
+                           }));
+    QCOMPARE(saveSuggested, QDir(plots.path()).filePath(QStringLiteral("b.png")));
+    QString openFolder;
+    QVERIFY(WithFileDialog([&] { ActionsOf(f)->OpenAction->trigger(); },
+                           [&](QFileDialog *dialog) {
+                               openFolder = dialog->directory().path();
+                               dialog->reject();
+                           }));
+    QCOMPARE(openFolder, other.path());
+    QFile::remove(RecentFilesStore());
 }
 
 QTEST_MAIN(TestPlotActions)

@@ -13,6 +13,14 @@ start_vireon vireon "$first" "$second"
 win=$(wait_window "$MAIN_TITLE_PATTERN")
 [ "$(xdotool getwindowname "$win")" = "$MAIN_TITLE" ] || problem "title is '$(xdotool getwindowname "$win")'"
 
+# Task bars and docks match a window to its desktop entry by the class of WM_CLASS: the class is
+# the one the entry names in StartupWMClass.
+entry_class=$(sed -n 's/^StartupWMClass=//p' "$(dirname "$0")/../../data/com.kestova.vireon.desktop")
+wm_class=$(xprop -id "$win" WM_CLASS)
+note "$wm_class; the desktop entry names '$entry_class'"
+[ -n "$entry_class" ] || problem "the desktop entry has no StartupWMClass"
+[[ $wm_class == *", \"$entry_class\"" ]] || problem "WM_CLASS is not of class '$entry_class': $wm_class"
+
 # First run, no window manager: the design position, the minimum outer width, the design height.
 geometry "$win"
 note "window $win at $WIN_X,$WIN_Y size ${WIN_W}x$WIN_H"

@@ -31,6 +31,10 @@ for dep in libc6 libqt6widgets6 libqt6core6 qt6-qpa-plugins; do
     grep -Eq "(^|, )$dep( |,|$)" <<<"$depends" || problem "Depends lacks $dep"
 done
 
+# The Wayland platform plugin is recommended: the window runs without it, through XWayland.
+grep -Eq "(^|, )qt6-wayland( |,|$)" <<<"$(field Recommends)" ||
+    problem "Recommends is '$(field Recommends)', without qt6-wayland"
+
 dpkg-deb --contents "$deb" | awk '{ print $6 }' | sed -n 's|^\./usr/||p' | grep -v '/$' |
     LC_ALL=C sort >"$WORK/contents"
 expected_files "$with_render" | LC_ALL=C sort >"$WORK/expected"

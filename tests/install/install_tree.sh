@@ -43,7 +43,12 @@ grep -q '<release version="2021.5.5.6"' "$metainfo" || problem "the metainfo lac
 for page in "$share"/man/man1/*.1.gz; do
     gzip -t "$page" || problem "$page is not a whole gzip file"
 done
-cmp -s "$prefix/share/doc/vireon/LICENSE" "$(dirname "$0")/../../LICENSE" || problem "LICENSE differs"
+# The copyright file carries the licence of LICENSE word for word, in its own layout.
+cmp -s <(sed -n '/^Permission/,$p' "$(dirname "$0")/../../LICENSE") \
+    <(sed -n '/^ Permission/,$p' "$prefix/share/doc/vireon/copyright" | sed 's/^ //; s/^\.$//') ||
+    problem "the licence in the copyright file differs from LICENSE"
+zcat "$prefix/share/doc/vireon/changelog.gz" | head -1 | grep -q '^vireon (2021\.5\.5\.6) ' ||
+    problem "changelog.gz does not begin with version 2021.5.5.6"
 
 # MIME: the database built from the installed package alone, asked through xdg-utils (with GIO
 # behind it) and directly through GIO. A name that only looks alike keeps its generic type.

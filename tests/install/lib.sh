@@ -65,7 +65,8 @@ expected_files() {
     done
     echo share/man/man1/vireon.1.gz
     [ "$with_render" = yes ] && echo share/man/man1/vireon-render.1.gz
-    echo share/doc/vireon/LICENSE
+    echo share/doc/vireon/copyright
+    echo share/doc/vireon/changelog.gz
     echo share/doc/vireon/README.md
 }
 

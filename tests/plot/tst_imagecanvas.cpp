@@ -1,3 +1,4 @@
+#include "DesignFont.h"
 #include "ImageCanvas.h"
 #include "PixelProbe.h"
 
@@ -27,6 +28,8 @@ private Q_SLOTS:
     void penColourAppliesToLaterLines();
     void textIsWrittenOnOpaqueWhite();
     void textHeightIsTheFontHeight();
+    void lettersStandAtEvenSteps_data();
+    void lettersStandAtEvenSteps();
     void nullImageIsHarmless();
     void chainedLinesMatchLinesDrawnOneByOne_data();
     void chainedLinesMatchLinesDrawnOneByOne();
@@ -245,6 +248,56 @@ void TestImageCanvas::textHeightIsTheFontHeight() {
     QVERIFY(expected > 0);
     QCOMPARE(canvas.TextHeight(QStringLiteral("Cy")), expected);
     QCOMPARE(canvas.TextHeight(QStringLiteral("x")), expected);
+}
+
+void TestImageCanvas::lettersStandAtEvenSteps_data() {
+    QTest::addColumn<qreal>("ratio");
+    QTest::newRow("1x") << 1.0;
+    QTest::newRow("1.5x") << 1.5;
+    QTest::newRow("2x") << 2.0;
+}
+
+void TestImageCanvas::lettersStandAtEvenSteps() {
+    // A name is written letter by letter at whole-pixel steps, each letter as the font's hinting
+    // shaped it: a run of one letter is that letter repeated at one step, no wider gap after
+    // some of them. (A fractional step puts every other "m" a pixel further off, a gap in the
+    // word at small sizes.)
+    QFETCH(qreal, ratio);
+    if (!InstallDesignFont())
+        QSKIP("the design typeface is not installed");
+    const QString letters = QStringLiteral("mmmmmmmm");
+    QImage image = FilledImage(int(200 * ratio), int(40 * ratio), Backdrop);
+    {
+        TImageCanvas canvas(image, ratio, DesignFont());
+        canvas.SetFontColor(Ink);
+        canvas.TextOut(3, 3, letters);
+    }
+    // The columns that hold ink, as a string of '#' and '.'.
+    QString columns;
+    for (int x = 0; x < image.width(); ++x) {
+        bool ink = false;
+        for (int y = 0; y < image.height() && !ink; ++y)
+            ink = PixelColour(image, x, y) == Ink;
+        columns += ink ? u'#' : u'.';
+    }
+    const QRect bounds = BoundsOf(image, Ink);
+    QVERIFY(!bounds.isNull());
+    const QImage word = image.copy(bounds);
+    // The step: where the picture of the first letter repeats (no shorter than the word's width
+    // shared among its letters, so the strokes inside one letter do not count).
+    int step = 0;
+    for (int s = word.width() / int(letters.size()); s < word.width() / 2 && !step; ++s) {
+        if (word.copy(0, 0, s, word.height()) == word.copy(s, 0, s, word.height()))
+            step = s;
+    }
+    QVERIFY2(step > 0, qPrintable(columns));
+    for (int i = 1; i < letters.size() - 1; ++i)
+        QVERIFY2(word.copy(0, 0, step, word.height()) ==
+                     word.copy(i * step, 0, step, word.height()),
+                 qPrintable(QStringLiteral("letter %1 differs, step %2: %3")
+                                .arg(i + 1)
+                                .arg(step)
+                                .arg(columns)));
 }
 
 void TestImageCanvas::nullImageIsHarmless() {

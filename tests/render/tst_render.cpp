@@ -82,6 +82,8 @@ private Q_SLOTS:
     void sameImageAsTheLibraryDraws_data();
     void sameImageAsTheLibraryDraws();
     void needsNoDisplay();
+    void quietWhateverTheRuntimeFolder_data();
+    void quietWhateverTheRuntimeFolder();
     void helpAndVersion();
     void outputThatMustNotBeWritten_data();
     void outputThatMustNotBeWritten();
@@ -116,9 +118,18 @@ void TestRender::statuses_data() {
         << "" << true;
     QTest::newRow("largest size") << QStringList{"-o", "out.png", "--size", "8000", "a.bin"} << 0
                                   << "" << true;
-    QTest::newRow("a missing file is drawn empty, as in the window")
-        << QStringList{"-o", "out.png", "a.bin", "gone.bin"} << 0
+    QTest::newRow("a missing file is an error: nothing published")
+        << QStringList{"-o", "out.png", "a.bin", "gone.bin"} << 1
+        << "vireon-render: gone.bin: no such file (--allow-missing draws it empty)" << false;
+    QTest::newRow("a folder is an error too")
+        << QStringList{"-o", "out.svg", "a.bin", "."} << 1
+        << "vireon-render: .: not a regular file (--allow-missing draws it empty)" << false;
+    QTest::newRow("--allow-missing: drawn empty, as in the window")
+        << QStringList{"-o", "out.png", "--allow-missing", "a.bin", "gone.bin"} << 0
         << "vireon-render: gone.bin: no such file, drawn empty" << true;
+    QTest::newRow("--allow-missing: a folder drawn empty")
+        << QStringList{"-o", "out.png", "--allow-missing", ".", "a.bin"} << 0
+        << "vireon-render: .: not a regular file, drawn empty" << true;
 
     QTest::newRow("bad file: the window's message with the name")
         << QStringList{"-o", "out.png", "a.bin", "short.bin"} << 1
@@ -258,12 +269,48 @@ void TestRender::needsNoDisplay() {
     QVERIFY(Contents(FFiles.path(QStringLiteral("nodisplay.svg"))).contains("<polyline"));
 }
 
+void TestRender::quietWhateverTheRuntimeFolder_data() {
+    QTest::addColumn<QString>("runtime"); // XDG_RUNTIME_DIR; "-" for none
+    QTest::addColumn<QString>("temp");    // TMPDIR, where Qt makes a folder in place of it
+    QTest::newRow("no runtime folder: cron, ssh") << "-"
+                                                  << "";
+    QTest::newRow("none, and none can be made: a read-only root") << "-"
+                                                                  << "a.bin/no-such";
+    QTest::newRow("one that is a file") << "a.bin"
+                                        << "";
+    QTest::newRow("one that is not there") << "no-such-folder"
+                                           << "a.bin/no-such";
+}
+
+void TestRender::quietWhateverTheRuntimeFolder() {
+    // A successful run prints nothing, whatever the session gives it.
+    QFETCH(QString, runtime);
+    QFETCH(QString, temp);
+    QProcessEnvironment environment = RenderEnvironment();
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    if (runtime != QStringLiteral("-"))
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), FFiles.path(runtime));
+    if (!temp.isEmpty())
+        environment.insert(QStringLiteral("TMPDIR"), FFiles.path(temp));
+    const TRun run = Render({"-o", "quiet.png", "a.bin"}, FFiles.dir(), environment);
+    QCOMPARE(run.Status, 0);
+    QCOMPARE(run.Err, QString());
+    QCOMPARE(run.Out, QString());
+    QVERIFY(!QImage(FFiles.path(QStringLiteral("quiet.png"))).isNull());
+    // What it does not keep quiet about: a real fault is still told.
+    const TRun missing = Render({"-o", "quiet.png", "gone.bin"}, FFiles.dir(), environment);
+    QCOMPARE(missing.Status, 1);
+    QCOMPARE(missing.Err,
+             QStringLiteral("vireon-render: gone.bin: no such file (--allow-missing draws it "
+                            "empty)\n"));
+}
+
 void TestRender::helpAndVersion() {
     const TRun help = Render({"--help"}, FFiles.dir());
     QCOMPARE(help.Status, 0);
     for (const char *option :
          {"-o <file>", "--size <N>", "--blocking <degrees>", "--smoothing <mode>", "--units <unit>",
-          "--no-legend", "--help", "--version", "FILE…"})
+          "--no-legend", "--allow-missing", "--help", "--version", "FILE…"})
         QVERIFY2(help.Out.contains(QString::fromUtf8(option)), option);
     const TRun version = Render({"--version"}, FFiles.dir());
     QCOMPARE(version.Status, 0);

@@ -1,0 +1,90 @@
+#include "RecentMenu.h"
+
+#include "ErrorHandler.h"
+#include "VireonForm.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+
+TRecentMenu::TRecentMenu(TFormVireon *form, const QString &storeFile)
+    : QObject(form)
+    , FForm(form)
+    , FStoreFile(storeFile)
+    , FRecent(LoadRecentFiles(storeFile)) {
+    FMenu = new QMenu(tr("&Recent files"), form);
+    MenuAction = FMenu->menuAction();
+    // Built when it opens, so that a file deleted since shows as gone.
+    connect(FMenu, &QMenu::aboutToShow, this, &TRecentMenu::Rebuild);
+    Rebuild();
+}
+
+QString TRecentMenu::EntryText(int index, const QStringList &set) {
+    QStringList names;
+    for (const QString &name : set) {
+        QString shown = QDir::toNativeSeparators(name);
+        if (!QFileInfo(name).isFile())
+            shown += tr(" (not found)");
+        names.append(shown);
+    }
+    // The first nine take their number as a mnemonic; "&" in a name is shown as it is.
+    QString text = names.join(QStringLiteral(", ")).replace(u'&', QStringLiteral("&&"));
+    return index < 9 ? QStringLiteral("&%1 %2").arg(index + 1).arg(text)
+                     : QStringLiteral("%1 %2").arg(index + 1).arg(text);
+}
+
+void TRecentMenu::Rebuild() {
+    FMenu->clear();
+    for (qsizetype i = 0; i < FRecent.Sets.size(); ++i) {
+        const QStringList set = FRecent.Sets[i];
+        QAction *entry = FMenu->addAction(EntryText(int(i), set));
+        entry->setToolTip(set.join(u'\n'));
+        // Exactly as a drop of these names: the set replaces the current one, once the menu has
+        // closed (the opening rebuilds this menu).
+        connect(
+            entry, &QAction::triggered, this,
+            [this, set] { RunHandler(FForm, [this, set] { FForm->DropFileTargetDrop(set); }); },
+            Qt::QueuedConnection);
+    }
+    MenuAction->setEnabled(!FRecent.Sets.isEmpty());
+}
+
+void TRecentMenu::Store() {
+    // Losing the list is no reason to interrupt the user: a failed save is dropped.
+    SaveRecentFiles(FStoreFile, FRecent);
+}
+
+void TRecentMenu::Opened(const QStringList &files) {
+    if (files.isEmpty())
+        return;
+    FRecent.Add(files);
+    Store();
+    Rebuild();
+}
+
+QString TRecentMenu::OpenFolder(const QString &fallback) const {
+    return !FRecent.OpenFolder.isEmpty() && QFileInfo(FRecent.OpenFolder).isDir()
+               ? FRecent.OpenFolder
+               : fallback;
+}
+
+QString TRecentMenu::SaveName(const QString &suggested) const {
+    if (FRecent.SaveFolder.isEmpty() || !QFileInfo(FRecent.SaveFolder).isDir())
+        return suggested;
+    return QDir(FRecent.SaveFolder).filePath(QFileInfo(suggested).fileName());
+}
+
+void TRecentMenu::OpenedFrom(const QString &folder) {
+    if (folder.isEmpty() || folder == FRecent.OpenFolder)
+        return;
+    FRecent.OpenFolder = folder;
+    Store();
+}
+
+void TRecentMenu::SavedIn(const QString &folder) {
+    if (folder.isEmpty() || folder == FRecent.SaveFolder)
+        return;
+    FRecent.SaveFolder = folder;
+    Store();
+}
