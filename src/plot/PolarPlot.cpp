@@ -7,7 +7,19 @@
 
 namespace {
 constexpr int FirstNameTop = 2;
+constexpr int NameLeft = 2;
+constexpr int LineGap = 2;
+
+void WriteStatement(TCanvas &canvas, const QStringList &lines, int top) {
+    if (lines.isEmpty())
+        return;
+    canvas.SetFontColor(Qt::black);
+    for (const QString &line : lines) {
+        canvas.TextOut(CanvasPixels(canvas, NameLeft), top, line);
+        top += canvas.TextHeight(line) + CanvasPixels(canvas, LineGap);
+    }
 }
+} // namespace
 
 TPlotGeometry PaintPolarPlot(TCanvas &canvas, int width, int height,
                              std::vector<TPolarRecord> &records, double overallMax,
@@ -18,6 +30,8 @@ TPlotGeometry PaintPolarPlot(TCanvas &canvas, int width, int height,
     const TPlotGeometry drawn{geometry.ScaleX * ratio, geometry.ScaleY * ratio,
                               geometry.CentreX * ratio, geometry.CentreY * ratio};
     DrawPlotFrame(canvas, drawn, overallMax);
+    if (options.Underlay)
+        options.Underlay(canvas, drawn);
     // Later files are drawn over earlier ones, every one over the frame.
     int nameTop = CanvasPixels(canvas, FirstNameTop);
     for (std::size_t i = 0; i < records.size(); ++i) {
@@ -25,6 +39,7 @@ TPlotGeometry PaintPolarPlot(TCanvas &canvas, int width, int height,
         PlotPolarRecord(canvas, drawn, records[i], colour, options.BlockingIndex,
                         options.SmoothingIndex, nameTop);
     }
+    WriteStatement(canvas, options.StatementLines, nameTop);
     return geometry;
 }
 
