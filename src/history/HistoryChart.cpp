@@ -18,6 +18,18 @@ constexpr int DragThreshold = 3;
 const QColor AxisColour(64, 64, 64);
 const QColor GridColour(224, 224, 224);
 const QColor MarkColour(0, 0, 0, 40);
+
+double TopRange(const THistoryChartScene &scene) {
+    double top = 0.0;
+    for (const THistorySeries &one : scene.Series)
+        top = std::max(top, one.History.largestFinite());
+    return top > 0.0 ? top * 1.05 : 1.0;
+}
+
+QString Span(double low, double high) {
+    return low == high ? FormatFixed1(low)
+                       : FormatFixed1(low) + QStringLiteral("–") + FormatFixed1(high);
+}
 } // namespace
 
 double TickStep(double top, int ticks) {
@@ -32,96 +44,55 @@ double TickStep(double top, int ticks) {
     return 10.0 * power;
 }
 
-THistoryChart::THistoryChart(QWidget *parent)
-    : QWidget(parent) {
-    setObjectName(QStringLiteral("ChartHistory"));
-    setMouseTracking(true);
-    setFocusPolicy(Qt::StrongFocus);
-    setAutoFillBackground(true);
-    QPalette ground = palette();
-    ground.setColor(QPalette::Window, Qt::white);
-    setPalette(ground);
-}
-
-void THistoryChart::setSeries(std::vector<THistorySeries> series) {
-    FSeries = std::move(series);
-    update();
-}
-
-void THistoryChart::setUnits(const QString &units) {
-    FUnits = units;
-    update();
-}
-
-void THistoryChart::setMarked(std::optional<qint64> first, std::optional<qint64> last) {
-    FMarkedFirst = first;
-    FMarkedLast = last;
-    update();
-}
-
-qint64 THistoryChart::recordCount() const {
+qint64 THistoryChartScene::recordCount() const {
     qint64 count = 0;
-    for (const THistorySeries &one : FSeries)
+    for (const THistorySeries &one : Series)
         count = std::max(count, one.History.recordCount());
     return count;
 }
 
-double THistoryChart::topRange() const {
-    double top = 0.0;
-    for (const THistorySeries &one : FSeries)
-        top = std::max(top, one.History.largestFinite());
-    return top > 0.0 ? top * 1.05 : 1.0;
-}
-
-QRect THistoryChart::plotArea(int width, int height) const {
-    const QFontMetrics metrics(font());
+QRect HistoryPlotArea(const THistoryChartScene &scene, int width, int height) {
+    const QFontMetrics metrics(scene.Font);
     const int left = metrics.horizontalAdvance(QStringLiteral("00000.0 nm")) + Margin;
-    const int top = Margin + int(FSeries.size()) * metrics.height() + Margin;
-    const int bottom = height - metrics.height() - 2 * Margin;
+    const int top = Margin + int(scene.Series.size()) * metrics.height() + Margin;
+    const int bottom = height - 2 * metrics.height() - 2 * Margin;
     return QRect(QPoint(left, top), QPoint(width - Margin - 1, std::max(top + 1, bottom)));
 }
 
-std::optional<qint64> THistoryChart::recordAt(int x) const {
-    const qint64 count = recordCount();
-    const QRect area = plotArea(width(), height());
+std::optional<qint64> HistoryRecordAt(const THistoryChartScene &scene, int width, int height,
+                                      int x) {
+    const qint64 count = scene.recordCount();
+    const QRect area = HistoryPlotArea(scene, width, height);
     if (count == 0 || x < area.left() || x > area.right())
         return std::nullopt;
     const double fraction = double(x - area.left()) / std::max(1, area.width());
     return std::clamp<qint64>(qint64(fraction * double(count)), 0, count - 1);
 }
 
-QString THistoryChart::readoutAt(int x) const {
-    const auto index = recordAt(x);
-    if (!index)
-        return {};
+QString HistoryReadout(const THistoryChartScene &scene, qint64 record) {
     QStringList parts;
-    for (const THistorySeries &one : FSeries) {
+    for (const THistorySeries &one : scene.Series) {
         const TFileHistory &history = one.History;
-        if (*index >= history.recordCount())
+        if (record < 0 || record >= history.recordCount())
             continue;
         const THistoryBucket &bucket =
-            history.buckets()[std::size_t(*index / history.recordsPerBucket())];
-        const auto span = [](double low, double high) {
-            return low == high ? FormatFixed1(low)
-                               : FormatFixed1(low) + QStringLiteral("–") + FormatFixed1(high);
-        };
-        parts.append(QStringLiteral("%1 largest %2, median %3 %4")
-                         .arg(FSeries.size() > 1 ? one.Name + QStringLiteral(":") : QString(),
-                              span(bucket.LargestLow, bucket.LargestHigh),
-                              span(bucket.MedianLow, bucket.MedianHigh), FUnits)
-                         .trimmed());
+            history.buckets()[std::size_t(record / history.recordsPerBucket())];
+        const QString who = scene.Series.size() > 1 ? one.Name + QStringLiteral(": ") : QString();
+        parts.append(who + QStringLiteral("largest %1, median %2 %3")
+                               .arg(Span(bucket.LargestLow, bucket.LargestHigh),
+                                    Span(bucket.MedianLow, bucket.MedianHigh), scene.Units));
     }
-    return QStringLiteral("record %1: ").arg(FormatRecordNumber(*index + 1)) +
+    return QStringLiteral("record %1: ").arg(FormatRecordNumber(record + 1)) +
            parts.join(QStringLiteral("; "));
 }
 
-void THistoryChart::paintChart(QPainter &painter, int width, int height) const {
+void PaintHistoryChart(QPainter &painter, const THistoryChartScene &scene, int width, int height) {
     painter.fillRect(0, 0, width, height, Qt::white);
-    painter.setFont(font());
-    const QFontMetrics metrics(font());
-    const QRect area = plotArea(width, height);
-    const double top = topRange();
-    const qint64 count = std::max<qint64>(1, recordCount());
+    painter.setFont(scene.Font);
+    const QFontMetrics metrics(scene.Font);
+    const QRect area = HistoryPlotArea(scene, width, height);
+    const double top = TopRange(scene);
+    const qint64 count = std::max<qint64>(1, scene.recordCount());
     const auto yOf = [&](double range) {
         const double clamped = std::clamp(range, 0.0, top);
         return area.bottom() - int(clamped / top * area.height());
@@ -130,47 +101,45 @@ void THistoryChart::paintChart(QPainter &painter, int width, int height) const {
         return area.left() + int(double(record) / double(count) * area.width());
     };
 
-    // Range ticks with the unit, record numbers along the bottom.
+    // Range ticks with the unit up the side, record numbers along the bottom.
     const double step = TickStep(top, AxisTicks);
-    for (double range = 0.0; range <= top; range += step) {
+    for (int tick = 0; tick * step <= top; ++tick) {
+        const double range = tick * step;
         const int y = yOf(range);
         painter.setPen(GridColour);
         painter.drawLine(area.left(), y, area.right(), y);
         painter.setPen(AxisColour);
-        const QString label = FormatFixed1(range) + QLatin1Char(' ') + FUnits;
         painter.drawText(QRect(0, y - metrics.height() / 2, area.left() - Margin, metrics.height()),
-                         Qt::AlignRight | Qt::AlignVCenter, label);
+                         Qt::AlignRight | Qt::AlignVCenter,
+                         FormatFixed1(range) + QLatin1Char(' ') + scene.Units);
     }
     const double recordStep = std::max(1.0, TickStep(double(count), RecordTicks));
-    for (double record = 0.0; record < double(count); record += recordStep) {
-        const int x = xOf(qint64(record));
+    for (int tick = 0; tick * recordStep < double(count); ++tick) {
+        const qint64 record = qint64(tick * recordStep);
+        const int x = xOf(record);
         painter.setPen(AxisColour);
         painter.drawLine(x, area.bottom(), x, area.bottom() + Margin / 2);
-        const QString label = FormatRecordNumber(qint64(record) + 1);
-        painter.drawText(x, area.bottom() + Margin + metrics.ascent(), label);
+        painter.drawText(x, area.bottom() + Margin + metrics.ascent(),
+                         FormatRecordNumber(record + 1));
     }
+    painter.setPen(AxisColour);
     painter.drawRect(area);
 
-    // The chosen record or span.
-    const std::optional<qint64> first =
-        FPressed && FDragTo ? std::min(*FPressed, *FDragTo) : FMarkedFirst;
-    const std::optional<qint64> last =
-        FPressed && FDragTo ? std::max(*FPressed, *FDragTo) : FMarkedLast;
-    if (first) {
-        const int x0 = xOf(*first);
-        const int x1 = std::max(x0 + 1, xOf((last ? *last : *first) + 1));
+    if (scene.MarkedFirst) {
+        const int x0 = xOf(*scene.MarkedFirst);
+        const int x1 = std::max(x0 + 1, xOf(scene.MarkedLast.value_or(*scene.MarkedFirst) + 1));
         painter.fillRect(QRect(QPoint(x0, area.top()), QPoint(x1 - 1, area.bottom())), MarkColour);
     }
 
-    // Per file: the median's band under the largest one, a bucket per pixel column at most.
-    for (std::size_t s = 0; s < FSeries.size(); ++s) {
-        const THistorySeries &one = FSeries[s];
+    // Per file: the median's band in a paler tone, then the largest one; a bucket at most a few
+    // pixels wide, so the drawing costs the same for any length of file.
+    for (std::size_t s = 0; s < scene.Series.size(); ++s) {
+        const THistorySeries &one = scene.Series[s];
         painter.setPen(one.Colour);
         painter.drawText(area.left(), Margin + int(s) * metrics.height() + metrics.ascent(),
                          one.Name);
-        const QColor median = EarlierOutlineColour(one.Colour);
         for (const bool largest : {false, true}) {
-            painter.setPen(largest ? one.Colour : median);
+            const QColor colour = largest ? one.Colour : EarlierOutlineColour(one.Colour);
             for (const THistoryBucket &bucket : one.History.buckets()) {
                 const double low = largest ? bucket.LargestLow : bucket.MedianLow;
                 const double high = largest ? bucket.LargestHigh : bucket.MedianHigh;
@@ -178,29 +147,74 @@ void THistoryChart::paintChart(QPainter &painter, int width, int height) const {
                     continue;
                 const int x0 = xOf(bucket.First);
                 const int x1 = std::max(x0, xOf(bucket.First + bucket.Count) - 1);
-                const QRect band(QPoint(x0, yOf(high)), QPoint(x1, yOf(low)));
-                painter.fillRect(band, painter.pen().color());
+                painter.fillRect(QRect(QPoint(x0, yOf(high)), QPoint(x1, yOf(low))), colour);
             }
         }
     }
 
-    // The readout of the record under the mouse.
-    if (FMouseX >= 0) {
-        const QString readout = readoutAt(FMouseX);
-        if (!readout.isEmpty()) {
+    // The readout of the record under the mouse, below the record numbers.
+    if (scene.MouseX >= 0) {
+        if (const auto record = HistoryRecordAt(scene, width, height, scene.MouseX)) {
             painter.setPen(AxisColour);
-            painter.drawLine(FMouseX, area.top(), FMouseX, area.bottom());
+            painter.drawLine(scene.MouseX, area.top(), scene.MouseX, area.bottom());
             painter.setPen(Qt::black);
-            painter.drawText(
-                QRect(area.left(), height - metrics.height() - 1, area.width(), metrics.height()),
-                Qt::AlignRight, readout);
+            painter.drawText(QRect(area.left(), height - metrics.height() - Margin / 2,
+                                   area.width(), metrics.height()),
+                             Qt::AlignRight, HistoryReadout(scene, *record));
         }
     }
 }
 
+THistoryChart::THistoryChart(QWidget *parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("ChartHistory"));
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    FScene.Font = font();
+}
+
+void THistoryChart::setSeries(std::vector<THistorySeries> series) {
+    FScene.Series = std::move(series);
+    update();
+}
+
+void THistoryChart::setUnits(const QString &units) {
+    FScene.Units = units;
+    update();
+}
+
+void THistoryChart::setMarked(std::optional<qint64> first, std::optional<qint64> last) {
+    FScene.MarkedFirst = first;
+    FScene.MarkedLast = last;
+    update();
+}
+
+qint64 THistoryChart::recordCount() const {
+    return FScene.recordCount();
+}
+
+std::optional<qint64> THistoryChart::recordAt(int x) const {
+    return HistoryRecordAt(FScene, width(), height(), x);
+}
+
+QString THistoryChart::readoutAt(int x) const {
+    const auto record = recordAt(x);
+    return record ? HistoryReadout(FScene, *record) : QString();
+}
+
 void THistoryChart::paintEvent(QPaintEvent *) {
     QPainter painter(this);
-    paintChart(painter, width(), height());
+    THistoryChartScene scene = FScene;
+    scene.Font = font();
+    if (FPressed && FDragTo) {
+        scene.MarkedFirst = std::min(*FPressed, *FDragTo);
+        scene.MarkedLast = std::max(*FPressed, *FDragTo);
+    }
+    PaintHistoryChart(painter, scene, width(), height());
+    if (hasFocus()) {
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
 }
 
 void THistoryChart::mousePressEvent(QMouseEvent *event) {
@@ -212,13 +226,13 @@ void THistoryChart::mousePressEvent(QMouseEvent *event) {
 }
 
 void THistoryChart::mouseMoveEvent(QMouseEvent *event) {
-    FMouseX = event->position().toPoint().x();
+    FScene.MouseX = event->position().toPoint().x();
     if (FPressed && (event->buttons() & Qt::LeftButton)) {
-        const auto here = recordAt(FMouseX);
-        if (here && (FDragTo || std::abs(FMouseX - FPressX) >= DragThreshold))
+        const auto here = recordAt(FScene.MouseX);
+        if (here && (FDragTo || std::abs(FScene.MouseX - FPressX) >= DragThreshold))
             FDragTo = here;
     }
-    setToolTip(readoutAt(FMouseX));
+    setToolTip(readoutAt(FScene.MouseX));
     update();
 }
 
@@ -237,7 +251,7 @@ void THistoryChart::mouseReleaseEvent(QMouseEvent *event) {
 }
 
 void THistoryChart::leaveEvent(QEvent *event) {
-    FMouseX = -1;
+    FScene.MouseX = -1;
     update();
     QWidget::leaveEvent(event);
 }

@@ -3,6 +3,9 @@
 #include "FileHistory.h"
 
 #include <QColor>
+#include <QFont>
+#include <QPainter>
+#include <QRect>
 #include <QStringList>
 #include <QWidget>
 
@@ -16,6 +19,29 @@ struct THistorySeries {
     TFileHistory History;
 };
 
+// Everything the chart is drawn from.
+struct THistoryChartScene {
+    std::vector<THistorySeries> Series;
+    QString Units = QStringLiteral("nm");
+    QFont Font;
+    std::optional<qint64> MarkedFirst; // the chosen records (from 0), none for the latest
+    std::optional<qint64> MarkedLast;
+    int MouseX = -1; // the readout's column, none when negative
+
+    qint64 recordCount() const;
+};
+
+// The area of a width × height chart inside its axes.
+QRect HistoryPlotArea(const THistoryChartScene &scene, int width, int height);
+// The record (from 0) at x of a width × height chart; nothing outside the axes.
+std::optional<qint64> HistoryRecordAt(const THistoryChartScene &scene, int width, int height,
+                                      int x);
+// The readout for `record`: "record N: largest L, median M unit" (low–high for a bucket of
+// several records), one part per file.
+QString HistoryReadout(const THistoryChartScene &scene, qint64 record);
+// Draws the chart on `painter` at its origin, one unit per pixel.
+void PaintHistoryChart(QPainter &painter, const THistoryChartScene &scene, int width, int height);
+
 // The chart of the History page: per file, in its legend colour, the largest range of every
 // record (solid) and its median (a paler tone), record numbers along the bottom, ranges up the
 // side in the unit, the names at the top, and a readout of the record under the mouse. A click
@@ -27,7 +53,8 @@ public:
     explicit THistoryChart(QWidget *parent = nullptr);
 
     void setSeries(std::vector<THistorySeries> series);
-    const std::vector<THistorySeries> &series() const { return FSeries; }
+    const std::vector<THistorySeries> &series() const { return FScene.Series; }
+    const THistoryChartScene &scene() const { return FScene; }
     void setUnits(const QString &units);
     // The marked records (from 0), none for the latest record.
     void setMarked(std::optional<qint64> first, std::optional<qint64> last);
@@ -37,9 +64,6 @@ public:
     std::optional<qint64> recordAt(int x) const;
     // The readout for the record at x: "record N: largest L, median M unit".
     QString readoutAt(int x) const;
-
-    // Draws the chart of `width` × `height` pixels on `painter`: the screen and the files.
-    void paintChart(QPainter &painter, int width, int height) const;
 
     QSize sizeHint() const override { return {500, 300}; }
 
@@ -55,16 +79,9 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
-    QRect plotArea(int width, int height) const;
-    double topRange() const;
-
-    std::vector<THistorySeries> FSeries;
-    QString FUnits = QStringLiteral("nm");
-    std::optional<qint64> FMarkedFirst;
-    std::optional<qint64> FMarkedLast;
+    THistoryChartScene FScene;
     std::optional<qint64> FPressed;
     std::optional<qint64> FDragTo;
-    int FMouseX = -1;
     int FPressX = 0;
 };
 
