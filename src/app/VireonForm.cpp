@@ -7,6 +7,7 @@
 #include "FileList.h"
 #include "FirstFileList.h"
 #include "FollowReload.h"
+#include "HistoryView.h"
 #include "Legend.h"
 #include "LegendGround.h"
 #include "MouseReadout.h"
@@ -71,6 +72,9 @@ TFormVireon::TFormVireon(const QStringList &arguments, QWidget *parent)
     FFollowReload =
         new TFollowReload(this, ImagePolarPlot, MemoRawData); // after the plot's actions
     FScaleChoices = new TScaleChoices(this, ImagePolarPlot);
+    FHistory = new THistoryView(ImagePolarPlot, PageControl1, this);
+    connect(FHistory, &THistoryView::ViewChanged, this,
+            [this] { Guarded(&TFormVireon::RedrawPlot); });
     new TLegendGround(this, {FLegendLabels.begin(), FLegendLabels.end()});
     InstallAccessibility(this);
 }
@@ -233,10 +237,10 @@ void TFormVireon::ReadPolarFile(const QString &name, TPolarRecord &record) {
 }
 
 void TFormVireon::ReadListedFile(const QString &name, TPolarRecord &record, TRawListing &listing,
-                                 const TReadProgress &progress) {
+                                 const TReadProgress &progress, const TRecordSink &sink) {
     FFollowReload->Read(name, [&] {
         try {
-            ::ReadPolarFile(name, record, listing, progress);
+            ::ReadPolarFile(name, record, listing, progress, sink);
         } catch (TRangeFileError &error) {
             error.setFileName(name); // so the box tells which of the files failed
             throw;
@@ -275,8 +279,14 @@ bool TFormVireon::ReloadFiles(const QString &text) {
     std::vector<TPolarRecord> records = FPolarRecords;
     records.resize(size_t(names.size()));
     TRawListing listing;
+    std::vector<TFileHistory> histories(std::size_t(names.size()));
     const auto keep = [&] {
         FPolarRecords = std::move(records);
+        std::vector<QColor> colours;
+        for (qsizetype i = 0; i < names.size(); ++i)
+            colours.push_back(FLegendLabels[std::size_t(LegendSlotFor(i))]->palette().color(
+                QPalette::WindowText));
+        FHistory->setHistories(std::move(histories), names, colours, FUnits);
         if (listing.generation() != 0) {
             FRawListing = std::move(listing);
             MemoRawData->setListing(&FRawListing);
@@ -286,7 +296,8 @@ bool TFormVireon::ReloadFiles(const QString &text) {
         TReloadProgress progress(this, TotalFileSize(names));
         for (qsizetype i = 0; i < names.size(); ++i) {
             TPolarRecord &record = records[size_t(i)];
-            ReadListedFile(names[i], record, listing, progress.fileProgress());
+            ReadListedFile(names[i], record, listing, progress.fileProgress(),
+                           THistoryView::SinkFor(histories[std::size_t(i)]));
             progress.fileDone(QFileInfo(names[i]).size());
         }
     } catch (const TReadCancelled &) {
@@ -311,13 +322,29 @@ void TFormVireon::DrawPolarPlot(double overallMax) {
     options.NameFont = font();
     options.Marks = FScaleChoices->Marks(FUnits);
 
+    // Another record or span than the latest is drawn from copies of the records read.
+    std::vector<TPolarRecord> chosen;
+    std::vector<TPolarRecord> *drawn = &FPolarRecords;
+    if (FHistory->choosing()) {
+        chosen = FPolarRecords;
+        try {
+            TReloadProgress progress(this, FHistory->envelopeBytes(chosen));
+            FHistory->apply(chosen, options, FUnits, progress.fileProgress());
+            drawn = &chosen;
+        } catch (const TReadCancelled &) {
+            FHistory->reset();
+            options.StatementLines.clear();
+            options.Underlay = {};
+        }
+    }
+
     TPlotGeometry geometry;
     QImage picture =
-        RenderPolarPlot(ImagePolarPlot->width(), ImagePolarPlot->height(), FPolarRecords,
-                        overallMax, options, geometry, ImagePolarPlot->devicePixelRatioF());
+        RenderPolarPlot(ImagePolarPlot->width(), ImagePolarPlot->height(), *drawn, overallMax,
+                        options, geometry, ImagePolarPlot->devicePixelRatioF());
     ImagePolarPlot->setPicture(std::move(picture));
     FGeometry = geometry;
-    FShownPlot = {FPolarRecords, overallMax, options, FUnits, ImagePolarPlot->size()};
+    FShownPlot = {*drawn, overallMax, options, FUnits, ImagePolarPlot->size()};
 
     ResetLegend();
     // From the ninth on every file takes the first slot, which shows the last of them: the
@@ -332,6 +359,11 @@ void TFormVireon::DrawPolarPlot(double overallMax) {
         label->setToolTip(LegendHint(FFileList[qsizetype(i)], record.NameState));
         label->adjustSize();
     }
+}
+
+void TFormVireon::RedrawPlot() {
+    if (!FPolarRecords.empty())
+        DrawPolarPlot(SetMaxRange(FPolarRecords));
 }
 
 void TFormVireon::ResetLegend() {

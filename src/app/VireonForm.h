@@ -30,7 +30,9 @@ class QPushButton;
 class QTabWidget;
 class TAnchorLayout;
 class TDropFileTarget;
+class TFileHistory;
 class TFollowReload;
+class THistoryView;
 class TPlotActions;
 class TPolarImage;
 class TRawDataView;
@@ -55,6 +57,7 @@ public:
     QString Units() const { return FUnits; }
     // What the plot on screen was drawn from, for the picture that is copied, saved and printed.
     const TPlotScene &ShownPlot() const { return FShownPlot; }
+    THistoryView *History() const { return FHistory; }
 
     // The first showing applies the saved position first, before the window exists on screen.
     void setVisible(bool visible) override;
@@ -85,9 +88,10 @@ private:
     bool ReloadFiles(const QString &text); // false when cancelled
     // Reads one listed file; a failure names the file for the error box.
     void ReadListedFile(const QString &name, TPolarRecord &record, TRawListing &listing,
-                        const TReadProgress &progress);
+                        const TReadProgress &progress, const TRecordSink &sink = {});
     void DrawPolarPlot(double overallMax);
     void ResetLegend();
+    void RedrawPlot(); // the plot of the records read, for another choice of the history
     void Guarded(void (TFormVireon::*handler)());
     void Gated(const std::function<void()> &handler);
     void ReloadCurrentState();
@@ -111,6 +115,7 @@ private:
     TFollowReload *FFollowReload = nullptr; // reloads when a listed file changes on disk
     TPlotActions *FPlotActions = nullptr;
     TScaleChoices *FScaleChoices = nullptr; // rings that fit, range labels, bearing marks
+    THistoryView *FHistory = nullptr; // what the plot draws of the records; the History page
 
     // State.
     QStringList FArguments;

@@ -8,7 +8,19 @@
 
 namespace {
 constexpr int FirstNameTop = 2;
+constexpr int NameLeft = 2;
+constexpr int LineGap = 2;
+
+void WriteStatement(TCanvas &canvas, const QStringList &lines, int top) {
+    if (lines.isEmpty())
+        return;
+    canvas.SetFontColor(Qt::black);
+    for (const QString &line : lines) {
+        canvas.TextOut(CanvasPixels(canvas, NameLeft), top, line);
+        top += canvas.TextHeight(line) + CanvasPixels(canvas, LineGap);
+    }
 }
+} // namespace
 
 TPlotGeometry PaintPolarPlot(TCanvas &canvas, int width, int height,
                              std::vector<TPolarRecord> &records, double overallMax,
@@ -20,7 +32,10 @@ TPlotGeometry PaintPolarPlot(TCanvas &canvas, int width, int height,
                               geometry.CentreX * ratio, geometry.CentreY * ratio};
     const TRingScale rings = ChosenRingScale(options.Marks, overallMax);
     DrawPlotFrame(canvas, drawn, overallMax, rings);
-    // The scale's texts keep off the names, so these are drawn through a recorder first.
+    if (options.Underlay)
+        options.Underlay(canvas, drawn);
+    // The scale's texts keep off the names and the statement, so these are drawn through a
+    // recorder first.
     const bool scaleTexts = WritesScaleTexts(options.Marks);
     TTextBoxRecorder recorder(canvas);
     TCanvas &target = scaleTexts ? static_cast<TCanvas &>(recorder) : canvas;
@@ -31,6 +46,7 @@ TPlotGeometry PaintPolarPlot(TCanvas &canvas, int width, int height,
         PlotPolarRecord(target, drawn, records[i], colour, options.BlockingIndex,
                         options.SmoothingIndex, nameTop);
     }
+    WriteStatement(target, options.StatementLines, nameTop);
     if (scaleTexts) {
         const QRect area(0, 0, qCeil(width * ratio), qCeil(height * ratio));
         DrawScaleTexts(canvas, drawn, area, rings, options.Marks, recorder.Boxes());

@@ -9,7 +9,10 @@
 #include <QFont>
 #include <QImage>
 
+#include <QStringList>
+
 #include <array>
+#include <functional>
 #include <vector>
 
 inline constexpr int LegendSlotCount = 8;
@@ -21,6 +24,10 @@ struct TPlotOptions {
     int SmoothingIndex = 0;                          // selected item of the smoothing list
     QFont NameFont;    // for the file names; the toolkit's default unless set
     TScaleMarks Marks; // rings that fit, range labels, bearing marks: all off as designed
+    // Drawn over the frame, under the outlines; none by default.
+    std::function<void(TCanvas &, const TPlotGeometry &)> Underlay;
+    // Lines written in black under the file names, in their font; none by default.
+    QStringList StatementLines;
 };
 
 // Draws the plot of a width × height area on `canvas`, whose background is already white: frame

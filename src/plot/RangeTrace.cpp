@@ -59,14 +59,15 @@ double SmoothedValue(const TBearingValues &plotted, int i, int smoothingIndex) {
     }
 }
 
-void PlotPolarRecord(TCanvas &canvas, const TPlotGeometry &geometry, TPolarRecord &record,
-                     const QColor &colour, int blockingIndex, int smoothingIndex, int &nameTop) {
-    BlockRanges(record.Latest.Ranges, BlockSize(blockingIndex), record.Plotted);
+void DrawRangeOutline(TCanvas &canvas, const TPlotGeometry &geometry, const TBearingValues &ranges,
+                      const QColor &colour, int blockingIndex, int smoothingIndex,
+                      TBearingValues &plotted) {
+    BlockRanges(ranges, BlockSize(blockingIndex), plotted);
 
     canvas.SetPenColor(colour);
     QPoint first;
     for (int i = TraceFirstIndex; i <= TraceLastIndex; ++i) {
-        const double value = SmoothedValue(record.Plotted, i, smoothingIndex);
+        const double value = SmoothedValue(plotted, i, smoothingIndex);
         // i and i mod 360 name the same bearing; the reduced one has exact sines at 0 and 90.
         const QPoint point = PolarPoint(value, i % BearingCount, geometry);
         if (i == TraceFirstIndex) {
@@ -77,6 +78,12 @@ void PlotPolarRecord(TCanvas &canvas, const TPlotGeometry &geometry, TPolarRecor
         }
     }
     canvas.LineTo(first.x(), first.y());
+}
+
+void PlotPolarRecord(TCanvas &canvas, const TPlotGeometry &geometry, TPolarRecord &record,
+                     const QColor &colour, int blockingIndex, int smoothingIndex, int &nameTop) {
+    DrawRangeOutline(canvas, geometry, record.Latest.Ranges, colour, blockingIndex, smoothingIndex,
+                     record.Plotted);
 
     canvas.SetFontColor(colour);
     canvas.TextOut(CanvasPixels(canvas, NameLeft), nameTop, record.FileName);

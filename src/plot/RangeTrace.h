@@ -22,6 +22,11 @@ void BlockRanges(const TBearingValues &ranges, int blockSize, TBearingValues &pl
 // neighbours taken round the circle.
 double SmoothedValue(const TBearingValues &plotted, int i, int smoothingIndex);
 
+// Draws `ranges`, blocked into `plotted` and smoothed, as a closed outline in `colour`.
+void DrawRangeOutline(TCanvas &canvas, const TPlotGeometry &geometry, const TBearingValues &ranges,
+                      const QColor &colour, int blockingIndex, int smoothingIndex,
+                      TBearingValues &plotted);
+
 // Draws the record's last ranges as a closed outline in `colour` (writing record.Plotted), then
 // its file name at (2, nameTop) in the same colour, and moves nameTop one line down.
 void PlotPolarRecord(TCanvas &canvas, const TPlotGeometry &geometry, TPolarRecord &record,

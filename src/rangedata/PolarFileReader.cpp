@@ -151,7 +151,7 @@ void FoldRangeExtent(const double *records, qsizetype count, double &min, double
 }
 
 void ReadPolarFile(const QString &name, TPolarRecord &record, TRawListing &listing,
-                   const TReadProgress &progress) {
+                   const TReadProgress &progress, const TRecordSink &sink) {
     const QByteArray path = QFile::encodeName(name);
     const TNameCheck check = CheckRangeFileName(path);
     if (check.State == TNameState::Failed)
@@ -215,6 +215,8 @@ void ReadPolarFile(const QString &name, TPolarRecord &record, TRawListing &listi
         const qsizetype whole = got / RecordBytes;
         SwapToHostOrder(chunk, whole * ValuesPerRecord);
         FoldRangeExtent(chunk, whole, record.MinRange, record.MaxRange);
+        if (sink && whole > 0)
+            sink(chunk, whole);
         // A rare case, so the fold above does not pay for it.
         record.MaxFiniteRange = std::isinf(record.MaxRange)
                                     ? LargestFiniteRange(chunk, whole, record.MaxFiniteRange)

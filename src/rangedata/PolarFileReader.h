@@ -12,6 +12,10 @@
 // false to stop the read, which then throws TReadCancelled.
 using TReadProgress = std::function<bool(qint64 bytesRead)>;
 
+// Shown every whole record read, a buffer at a time, in file order (720 values each, in host
+// order), for whatever is built in the same pass.
+using TRecordSink = std::function<void(const double *records, qsizetype count)>;
+
 // Thrown when a TReadProgress stopped a read.
 class TReadCancelled : public std::exception {
 public:
@@ -33,7 +37,7 @@ public:
 // for the buffer). A failure after the listing took the file leaves the records read before it
 // listed.
 void ReadPolarFile(const QString &name, TPolarRecord &record, TRawListing &listing,
-                   const TReadProgress &progress = {});
+                   const TReadProgress &progress = {}, const TRecordSink &sink = {});
 
 // The message for a failed open or read with the system's error number `error`.
 QString FileErrorMessage(int error);

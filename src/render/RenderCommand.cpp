@@ -2,6 +2,8 @@
 
 #include "DesignFont.h"
 #include "ErrorHandler.h"
+#include "FileHistory.h"
+#include "HistoryFile.h"
 #include "Legend.h"
 #include "PictureFile.h"
 #include "PlotPicture.h"
@@ -10,6 +12,7 @@
 #include "RangeFileError.h"
 #include "RawListing.h"
 #include "Version.h"
+#include "ViewScene.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -54,16 +57,24 @@ std::optional<int> ChoiceOf(const QString &value, const QStringList &words) {
     return int(index);
 }
 
-// Reads every file into the scene as the window's reload does. A name that is not a file is an
-// error, so that a mistyped path in a script never publishes an empty plot; with `allowMissing`
-// it is drawn empty, as in the window. Returns false, having said why, when one cannot be read.
-bool ReadFiles(const QStringList &files, bool allowMissing, TPlotScene &scene) {
+// Reads every file into the scene as the window's reload does, and each file's history into
+// `history`. A name that is not a file is an error, so that a mistyped path in a script never
+// publishes an empty plot; with `allowMissing` it is drawn empty, as in the window. Returns false,
+// having said why, when one cannot be read.
+bool ReadFiles(const QStringList &files, bool allowMissing, TPlotScene &scene,
+               THistoryChartScene &history) {
     TRawListing listing;
     scene.Records.resize(std::size_t(files.size()));
     for (qsizetype i = 0; i < files.size(); ++i) {
         TPolarRecord &record = scene.Records[std::size_t(i)];
+        history.Series.push_back(
+            {files[i], scene.Options.SlotColours[std::size_t(LegendSlotFor(i))], TFileHistory()});
+        TFileHistory &built = history.Series.back().History;
         try {
-            ReadPolarFile(files[i], record, listing);
+            ReadPolarFile(files[i], record, listing, {},
+                          [&built](const double *records, qsizetype count) {
+                              built.addRecords(records, count);
+                          });
         } catch (const std::bad_alloc &) {
             Complain(files[i] + QStringLiteral(": ") +
                      ErrorBoxText(QStringLiteral("Out of memory")));
@@ -89,6 +100,60 @@ bool ReadFiles(const QStringList &files, bool allowMissing, TPlotScene &scene) {
     // Scaled as in the window: to the largest finite range of the set.
     scene.OverallMax = SetMaxRange(scene.Records);
     return true;
+}
+
+// The choice of --record, --envelope or --change for files whose longest has `count` records;
+// nothing, having said why, when it lies outside them.
+std::optional<TViewChoice> ViewChoiceOf(const QCommandLineParser &parser,
+                                        const QCommandLineOption &record,
+                                        const QCommandLineOption &envelope,
+                                        const QCommandLineOption &change, qint64 count) {
+    const QString outside = QStringLiteral("%1 %2 lies outside the files, which hold %3 "
+                                           "record(s) at most");
+    if (parser.isSet(record)) {
+        bool isNumber = false;
+        const qint64 number = parser.value(record).toLongLong(&isNumber);
+        const auto index = isNumber ? RecordIndexOf(number, count) : std::nullopt;
+        if (!isNumber) {
+            BadCommandLine(QStringLiteral("--record must be a whole number, not \"%1\"")
+                               .arg(parser.value(record)));
+            return std::nullopt;
+        }
+        if (!index) {
+            BadCommandLine(
+                outside.arg(QStringLiteral("--record"), parser.value(record)).arg(count));
+            return std::nullopt;
+        }
+        return TViewChoice{TViewKind::Record, *index, *index};
+    }
+    for (const auto &[option, kind] :
+         {std::pair{&envelope, TViewKind::Envelope}, std::pair{&change, TViewKind::Change}}) {
+        if (!parser.isSet(*option))
+            continue;
+        const QString name = QStringLiteral("--") + option->names().first();
+        const QString value = parser.value(*option);
+        const QStringList parts = value.split(QLatin1Char(':'));
+        bool firstOk = false;
+        bool lastOk = false;
+        if (parts.size() == 2) {
+            parts[0].toLongLong(&firstOk);
+            parts[1].toLongLong(&lastOk);
+        }
+        if (!firstOk || !lastOk) {
+            BadCommandLine(QStringLiteral("%1 must be a span A:B of record numbers, not \"%2\"")
+                               .arg(name, value));
+            return std::nullopt;
+        }
+        const auto span = RecordSpanOf(value, count, kind == TViewKind::Envelope);
+        if (!span) {
+            BadCommandLine(
+                outside.arg(name, value).arg(count) +
+                (kind == TViewKind::Envelope ? QStringLiteral(", or A is after B") : QString()));
+            return std::nullopt;
+        }
+        return TViewChoice{kind, span->first, span->second};
+    }
+    return TViewChoice{};
 }
 
 } // namespace
@@ -138,8 +203,27 @@ int RunRenderCommand(const QStringList &arguments) {
         QStringLiteral("allow-missing"),
         QStringLiteral("Draw a file that does not exist (or is not a regular file) empty, as the "
                        "window does, instead of failing."));
+    const QCommandLineOption record(
+        QStringLiteral("record"),
+        QStringLiteral("Draw record N of each file (from 1; negative counts back from the last, "
+                       "-1 being the last) in place of the last."),
+        QStringLiteral("N"));
+    const QCommandLineOption envelope(
+        QStringLiteral("envelope"),
+        QStringLiteral("Draw per bearing the largest range of records A to B."),
+        QStringLiteral("A:B"));
+    const QCommandLineOption change(
+        QStringLiteral("change"),
+        QStringLiteral("Draw record A and record B with the bearings where range was gained "
+                       "and lost filled, and a summary."),
+        QStringLiteral("A:B"));
+    const QCommandLineOption history(
+        QStringLiteral("history"),
+        QStringLiteral("Write the chart of each file's largest and median range per record to "
+                       "<file>, PNG or SVG by its suffix."),
+        QStringLiteral("file"));
     parser.addOptions({output, size, blocking, smoothing, units, noLegend, rings, labels, bearings,
-                       allowMissing});
+                       allowMissing, record, envelope, change, history});
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("Range files to draw."),
@@ -158,10 +242,16 @@ int RunRenderCommand(const QStringList &arguments) {
     }
 
     const QString outputName = parser.value(output);
-    if (outputName.isEmpty())
+    const QString historyName = parser.value(history);
+    if (outputName.isEmpty() && historyName.isEmpty())
         return BadCommandLine(QStringLiteral("no output file given (-o OUT.png or -o OUT.svg)"));
-    if (!PictureFormatOf(outputName))
+    if (!outputName.isEmpty() && !PictureFormatOf(outputName))
         return BadCommandLine(UnknownPictureFormatMessage(outputName));
+    if (!historyName.isEmpty() && !PictureFormatOf(historyName))
+        return BadCommandLine(UnknownPictureFormatMessage(historyName));
+    if (int(parser.isSet(record)) + int(parser.isSet(envelope)) + int(parser.isSet(change)) > 1)
+        return BadCommandLine(QStringLiteral("--record, --envelope and --change exclude each "
+                                             "other"));
     bool isNumber = false;
     const int side = parser.value(size).toInt(&isNumber);
     if (!isNumber || side < RenderMinSize || side > RenderMaxSize)
@@ -213,10 +303,26 @@ int RunRenderCommand(const QStringList &arguments) {
     scene.Options.Marks.RangeLabels = parser.isSet(labels);
     scene.Options.Marks.BearingMarks = parser.isSet(bearings);
     scene.Options.Marks.Units = scene.Units;
-    if (!ReadFiles(files, parser.isSet(allowMissing), scene))
+    THistoryChartScene chart;
+    chart.Font = PictureFont();
+    chart.Units = scene.Units;
+    if (!ReadFiles(files, parser.isSet(allowMissing), scene, chart))
         return RenderBadFile;
+    const auto choice = ViewChoiceOf(parser, record, envelope, change, chart.recordCount());
+    if (!choice)
+        return RenderBadCommandLine;
 
     try {
+        ApplyView(*choice, scene.Records, scene.Options, scene.Units);
+        if (!historyName.isEmpty()) {
+            if (choice->Kind != TViewKind::Latest) {
+                chart.MarkedFirst = std::min(choice->First, choice->Last);
+                chart.MarkedLast = std::max(choice->First, choice->Last);
+            }
+            SaveHistoryChart(historyName, chart, QSize(side, side * 3 / 5));
+        }
+        if (outputName.isEmpty())
+            return RenderOk;
         if (*PictureFormatOf(outputName) == TPictureFormat::Svg)
             SaveSvg(outputName, scene);
         else

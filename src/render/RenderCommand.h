@@ -8,12 +8,13 @@
 //
 //   vireon-render -o OUT.png|OUT.svg [--size N] [--blocking 1|3|5|10]
 //                 [--smoothing none|smoothed|more] [--units nm|km] [--no-legend]
-//                 [--rings design|fit] [--labels] [--bearings] FILE…
+//                 [--rings design|fit] [--labels] [--bearings] [--allow-missing]
+//                 [--record N | --envelope A:B | --change A:B] [--history OUT.png|OUT.svg] FILE…
 
 // Exit statuses.
 inline constexpr int RenderOk = 0;
-inline constexpr int RenderBadFile = 1; // a file could not be read, or the output written
-inline constexpr int RenderBadCommandLine = 2;
+inline constexpr int RenderBadFile = 1;        // a file could not be read, or the output written
+inline constexpr int RenderBadCommandLine = 2; // also a record or span outside the files
 
 inline constexpr int RenderDefaultSize = 800;
 inline constexpr int RenderMinSize = 100;

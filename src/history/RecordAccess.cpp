@@ -1,0 +1,108 @@
+#include "RecordAccess.h"
+
+#include "HostOrder.h"
+#include "RangeFileError.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+namespace {
+
+// The reader's chunk: about 512 KiB, a whole number of records.
+constexpr qint64 RecordsPerChunk = 91;
+constexpr int ChunksPerProgress = 16;
+
+QString OpenErrorMessage(const QFile &file) {
+    switch (file.error()) {
+    case QFileDevice::PermissionsError:
+        return FileErrorMessage(EACCES);
+    case QFileDevice::OpenError:
+        return file.exists() ? FileErrorMessage(EIO) : FileErrorMessage(ENOENT);
+    default:
+        return FileErrorMessage(EIO);
+    }
+}
+
+void Open(QFile &file) {
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        throw TRangeFileError(OpenErrorMessage(file));
+}
+
+void ReadExactly(QFile &file, char *into, qint64 bytes) {
+    qint64 done = 0;
+    while (done < bytes) {
+        const qint64 got = file.read(into + done, bytes - done);
+        if (got < 0)
+            throw TRangeFileError(FileErrorMessage(EIO));
+        if (got == 0)
+            throw TRangeFileError(QStringLiteral("Read beyond end of file"));
+        done += got;
+    }
+}
+
+} // namespace
+
+qint64 RecordCountOf(const QString &path) {
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile())
+        return 0;
+    return info.size() / RecordBytes;
+}
+
+void ReadRecordAt(const QString &path, qint64 index, TFileRecord &record) {
+    QFile file(path);
+    Open(file);
+    if (index < 0 || (index + 1) * RecordBytes > file.size() || !file.seek(index * RecordBytes))
+        throw TRangeFileError(QStringLiteral("Read beyond end of file"));
+    TFileRecord read;
+    ReadExactly(file, reinterpret_cast<char *>(&read), RecordBytes);
+    SwapToHostOrder(read.Ranges.data(), ValuesPerRecord);
+    record = read;
+}
+
+void FoldEnvelope(const double *records, qsizetype count, TBearingValues &envelope) {
+    // "value > highest" passes a NaN over and vectorises across the bearings.
+    for (qsizetype r = 0; r < count; ++r) {
+        const double *ranges = records + r * ValuesPerRecord;
+        for (int i = 0; i < BearingCount; ++i)
+            envelope[std::size_t(i)] =
+                ranges[i] > envelope[std::size_t(i)] ? ranges[i] : envelope[std::size_t(i)];
+    }
+}
+
+TBearingValues EnvelopeOf(const QString &path, qint64 first, qint64 last,
+                          const TReadProgress &progress) {
+    QFile file(path);
+    Open(file);
+    if (first < 0 || last < first || (last + 1) * RecordBytes > file.size() ||
+        !file.seek(first * RecordBytes))
+        throw TRangeFileError(QStringLiteral("Read beyond end of file"));
+
+    TBearingValues envelope;
+    envelope.fill(-std::numeric_limits<double>::infinity());
+    const qint64 total = last - first + 1;
+    const auto buffer = std::make_unique_for_overwrite<double[]>(
+        std::size_t(std::min(RecordsPerChunk, total) * ValuesPerRecord));
+    qint64 done = 0;
+    for (int chunks = 1; done < total; ++chunks) {
+        const qint64 want = std::min(RecordsPerChunk, total - done);
+        ReadExactly(file, reinterpret_cast<char *>(buffer.get()), want * RecordBytes);
+        SwapToHostOrder(buffer.get(), qsizetype(want * ValuesPerRecord));
+        FoldEnvelope(buffer.get(), qsizetype(want), envelope);
+        done += want;
+        if (progress && chunks % ChunksPerProgress == 0 && done < total &&
+            !progress(done * RecordBytes))
+            throw TReadCancelled();
+    }
+    for (double &value : envelope) {
+        if (value == -std::numeric_limits<double>::infinity())
+            value = 0.0;
+    }
+    return envelope;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "PolarFileReader.h"
+#include "PolarRecord.h"
+
+#include <QString>
+
+// Reading chosen records of a range file by their offset, without reading the rest of it.
+// Failures throw TRangeFileError with the reader's messages.
+
+// How many whole records the file holds now; 0 for a name that is not a readable regular file.
+qint64 RecordCountOf(const QString &path);
+
+// Reads record `index` (from 0) into `record`. An index beyond the file's end fails with
+// "Read beyond end of file".
+void ReadRecordAt(const QString &path, qint64 index, TFileRecord &record);
+
+// Per bearing the largest range of records `first` to `last` (inclusive, from 0; NaNs take no
+// part, a bearing with nothing but NaNs gets 0.0), read in one streaming pass. `progress` is told
+// the bytes read every few megabytes and may cancel, which throws TReadCancelled.
+TBearingValues EnvelopeOf(const QString &path, qint64 first, qint64 last,
+                          const TReadProgress &progress = {});
+
+// Folds `count` records laid out as in a file into a per-bearing maximum.
+void FoldEnvelope(const double *records, qsizetype count, TBearingValues &envelope);

@@ -1,0 +1,163 @@
+// vireon-render's choices of what to draw of a file's records, and its history chart.
+
+#include "TestFiles.h"
+
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct TRun {
+    int Status = -1;
+    QString Err;
+};
+
+TRun Render(const QStringList &arguments, const QString &folder) {
+    static QTemporaryDir runtime;
+    QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(VIREON_RENDER), arguments);
+    if (!process.waitForFinished(60000))
+        qFatal("vireon-render did not finish");
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromLocal8Bit(process.readAllStandardError())};
+}
+
+QByteArray Contents(const QString &fileName) {
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestRenderHistory : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void choices_data();
+    void choices();
+    void chosenRecordIsDrawn();
+    void historyChart_data();
+    void historyChart();
+
+private:
+    TTestFiles FFiles;
+};
+
+void TestRenderHistory::initTestCase() {
+    // Three records growing outwards, and a file of one.
+    FFiles.write(QStringLiteral("a.bin"),
+                 {TTestFiles::uniform(50), TTestFiles::uniform(120), TTestFiles::uniform(80)});
+    FFiles.write(QStringLiteral("b.bin"), {TTestFiles::uniform(200)});
+}
+
+void TestRenderHistory::choices_data() {
+    QTest::addColumn<QStringList>("choice");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    const QString outside =
+        QStringLiteral("lies outside the files, which hold 3 record(s) at most");
+    QTest::newRow("first record") << QStringList{"--record", "1"} << 0 << "";
+    QTest::newRow("back from the last") << QStringList{"--record", "-3"} << 0 << "";
+    QTest::newRow("envelope") << QStringList{"--envelope", "1:-1"} << 0 << "";
+    QTest::newRow("change backwards") << QStringList{"--change", "3:1"} << 0 << "";
+    QTest::newRow("record past the end") << QStringList{"--record", "4"} << 2
+                                         << QStringLiteral("vireon-render: --record 4 ") + outside;
+    QTest::newRow("record 0") << QStringList{"--record", "0"} << 2 << "--record 0 " + outside;
+    QTest::newRow("too far back") << QStringList{"--record", "-4"} << 2 << "--record -4 " + outside;
+    QTest::newRow("record not a number")
+        << QStringList{"--record", "last"} << 2
+        << "vireon-render: --record must be a whole number, not \"last\"";
+    QTest::newRow("envelope past the end") << QStringList{"--envelope", "2:9"} << 2
+                                           << "--envelope 2:9 " + outside + ", or A is after B";
+    QTest::newRow("envelope reversed")
+        << QStringList{"--envelope", "3:1"} << 2 << "or A is after B";
+    QTest::newRow("change not a span")
+        << QStringList{"--change", "1-3"} << 2
+        << "vireon-render: --change must be a span A:B of record numbers, not \"1-3\"";
+    QTest::newRow("two choices") << QStringList{"--record", "1", "--change", "1:2"} << 2
+                                 << "--record, --envelope and --change exclude each other";
+}
+
+void TestRenderHistory::choices() {
+    QFETCH(QStringList, choice);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    const QString output = FFiles.path(QStringLiteral("out.png"));
+    QFile::remove(output);
+    const TRun run =
+        Render(QStringList{"-o", "out.png"} + choice + QStringList{"a.bin", "b.bin"}, FFiles.dir());
+    QCOMPARE(run.Status, status);
+    if (message.isEmpty())
+        QVERIFY2(run.Err.isEmpty(), qPrintable(run.Err));
+    else
+        QVERIFY2(run.Err.contains(message), qPrintable(run.Err));
+    QCOMPARE(QFile::exists(output), status == 0);
+}
+
+void TestRenderHistory::chosenRecordIsDrawn() {
+    const auto draw = [this](const QStringList &choice) {
+        const TRun run = Render(QStringList{"-o", "pick.png", "--no-legend", "--size", "200"} +
+                                    choice + QStringList{"a.bin"},
+                                FFiles.dir());
+        if (run.Status != 0)
+            qWarning("%s", qPrintable(run.Err));
+        return QImage(FFiles.path(QStringLiteral("pick.png")));
+    };
+    const QImage latest = draw({});
+    const QImage first = draw({"--record", "1"});
+    const QImage again = draw({"--record", "-3"});
+    QVERIFY(!latest.isNull());
+    QVERIFY(first != latest);
+    QCOMPARE(again, first);
+    // The envelope of all three is the middle record's circle, the largest.
+    QVERIFY(draw({"--envelope", "1:3"}) != draw({"--record", "2"}));
+    QCOMPARE(draw({"--envelope", "2:2"}).copy(0, 40, 200, 160),
+             draw({"--record", "2"}).copy(0, 40, 200, 160));
+}
+
+void TestRenderHistory::historyChart_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("png") << QStringLiteral("chart.png");
+    QTest::newRow("svg") << QStringLiteral("chart.svg");
+}
+
+void TestRenderHistory::historyChart() {
+    QFETCH(QString, name);
+    QFile::remove(FFiles.path(name));
+    // The chart alone: no plot is asked for.
+    const TRun run = Render({"--history", name, "--size", "500", "a.bin", "b.bin"}, FFiles.dir());
+    QCOMPARE(run.Status, 0);
+    const QByteArray bytes = Contents(FFiles.path(name));
+    if (name.endsWith(QStringLiteral(".svg"))) {
+        QVERIFY(bytes.contains("<svg"));
+        QVERIFY(bytes.contains("a.bin"));
+        return;
+    }
+    const QImage chart = QImage::fromData(bytes);
+    QCOMPARE(chart.size(), QSize(500, 300));
+    // Both files' largest ranges are on it in their legend colours, blue and red.
+    int blue = 0;
+    int red = 0;
+    for (int y = 0; y < chart.height(); ++y) {
+        for (int x = 0; x < chart.width(); ++x) {
+            blue += chart.pixelColor(x, y) == QColor(0, 0, 255) ? 1 : 0;
+            red += chart.pixelColor(x, y) == QColor(255, 0, 0) ? 1 : 0;
+        }
+    }
+    QVERIFY(blue > 50);
+    QVERIFY(red > 50);
+    const TRun bad = Render({"--history", "chart.gif", "a.bin"}, FFiles.dir());
+    QCOMPARE(bad.Status, 2);
+}
+
+QTEST_GUILESS_MAIN(TestRenderHistory)
+#include "tst_renderhistory.moc"
