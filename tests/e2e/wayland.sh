@@ -42,6 +42,6 @@ cp "$SETTINGS_FILE" "$E2E_ARTIFACTS/after.conf" 2>/dev/null || true
 read -r state left top width height _ <<<"$(placement_set)"
 note "saved: state $state, left $left, top $top, size ${width}x$height"
 [ "$left,$top" = "300,200" ] || problem "the saved position became $left,$top under Wayland, not the 300,200 kept"
-[ -n "$width" ] && [ "$width" -ge 543 ] || problem "the saved width is '$width'"
+if [ -z "$width" ] || [ "$width" -lt 543 ]; then problem "the saved width is '$width'"; fi
 kill -0 "$weston_pid" 2>/dev/null || problem "weston ended during the run"
 e2e_end
