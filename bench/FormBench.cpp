@@ -22,13 +22,14 @@ constexpr int LargeRounds = 9;
 constexpr int SmallRuns = 200;
 constexpr int ScreenfulRuns = 2000;
 constexpr int PaintRuns = 200;
-constexpr double ReloadTargetRatio = 1.4;
-constexpr double SmallReloadTarget = 5e-3; // "a few milliseconds"
-constexpr double ScreenfulTarget = 1e-3;   // well under this
+constexpr double ReloadTargetRatio = 1.2;        // the largest file
+constexpr double MediumReloadTargetRatio = 1.25; // the 10,000-record file
+constexpr double SmallReloadTarget = 5e-3;       // "a few milliseconds"
+constexpr double ScreenfulTarget = 1e-3;         // well under this
 constexpr int RawDataPage = 0;
 
 void MeasureLargeReload(TFormVireon &form, const QString &path, qsizetype records,
-                        bool withTarget) {
+                        double targetRatio) {
     const auto buffer = std::make_unique_for_overwrite<char[]>(PlainReadBuffer);
     form.ProcessFileList(path); // the file into the page cache
     QCoreApplication::processEvents();
@@ -45,10 +46,9 @@ void MeasureLargeReload(TFormVireon &form, const QString &path, qsizetype record
     PrintRow(QStringLiteral("ProcessFileList, %1 records").arg(records),
              FormatTimingWithCpu(timings[1]));
     const double ratio = timings[1].Median / plain.Median;
-    PrintRow(QStringLiteral("  ProcessFileList / plain read() loop"),
-             FormatRatioOf(timings[1], plain),
-             withTarget ? QStringLiteral("<= %1").arg(FormatRatio(ReloadTargetRatio)) : QString(),
-             withTarget ? VerdictOf(ratio <= ReloadTargetRatio) : TVerdict::Report);
+    PrintRow(
+        QStringLiteral("  ProcessFileList / plain read() loop"), FormatRatioOf(timings[1], plain),
+        QStringLiteral("<= %1").arg(FormatRatio(targetRatio)), VerdictOf(ratio <= targetRatio));
     PrintRow(QStringLiteral("  ProcessFileList and repaint"), FormatTiming(timings[2]));
 }
 
@@ -102,8 +102,9 @@ void MeasureReload(const TBenchFiles &files) {
                      .arg(form.width())
                      .arg(form.height()));
     MeasureSmallReload(form, files.oneRecordFiles());
-    MeasureLargeReload(form, files.mediumFile(), TBenchFiles::MediumRecords, false);
-    MeasureLargeReload(form, files.largeFile(), TBenchFiles::LargeRecords, true);
+    MeasureLargeReload(form, files.mediumFile(), TBenchFiles::MediumRecords,
+                       MediumReloadTargetRatio);
+    MeasureLargeReload(form, files.largeFile(), TBenchFiles::LargeRecords, ReloadTargetRatio);
 
     PrintHeading(QStringLiteral("Scrolling (Raw Data of the %1-record file, %2 lines)")
                      .arg(TBenchFiles::LargeRecords)

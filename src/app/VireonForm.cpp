@@ -344,7 +344,14 @@ void TFormVireon::DrawPolarPlot(double overallMax) {
                         options, geometry, ImagePolarPlot->devicePixelRatioF());
     ImagePolarPlot->setPicture(std::move(picture));
     FGeometry = geometry;
-    FShownPlot = {*drawn, overallMax, options, FUnits, ImagePolarPlot->size()};
+    // Member by member, so that the records are copied into the memory they had (many files
+    // make megabytes of them).
+    FShownPlot.Records = *drawn;
+    FShownPlot.OverallMax = overallMax;
+    FShownPlot.Options = options;
+    FShownPlot.Units = FUnits;
+    FShownPlot.PlotSize = ImagePolarPlot->size();
+    FShownPlot.ShowLegend = true;
 
     ResetLegend();
     // From the ninth on every file takes the first slot, which shows the last of them: the

@@ -85,6 +85,16 @@ public:
         FReadout = FMouse->text();
     }
 
+    // Brings the plot's description up to date with the files drawn, if a reload changed them.
+    void describePlot() {
+        if (!FPlotStale)
+            return;
+        FPlotStale = false;
+        const QString plot = PlotDescription(SplitFileList(FWindow->FileListText()));
+        if (FPlot->accessibleDescription() != plot)
+            FPlot->setAccessibleDescription(plot);
+    }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
         if (event->type() == QEvent::ToolTipChange) {
@@ -96,16 +106,6 @@ protected:
             }
         }
         return QObject::eventFilter(watched, event);
-    }
-
-public:
-    void describePlot() {
-        if (!FPlotStale)
-            return;
-        FPlotStale = false;
-        const QString plot = PlotDescription(SplitFileList(FWindow->FileListText()));
-        if (FPlot->accessibleDescription() != plot)
-            FPlot->setAccessibleDescription(plot);
     }
 
 private:
