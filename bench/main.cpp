@@ -3,7 +3,8 @@
 // folder and removes them at the end. Runs offscreen, with settings kept in that folder.
 //
 //   vireon_bench [SECTION...]   measures the sections named, or all of them: startup, memory,
-//                               reading, reload (with scrolling), drawing, follow, picture.
+//                               reading, reload (with scrolling), drawing, follow, picture,
+//                               history.
 //                               Takes a little over a minute and 700 MB of disk in the
 //                               temporary folder.
 
@@ -12,6 +13,7 @@
 #include "ChildModes.h"
 #include "FollowBench.h"
 #include "FormBench.h"
+#include "HistoryBench.h"
 #include "MemoryBench.h"
 #include "PictureBench.h"
 #include "PlotBench.h"
@@ -67,6 +69,8 @@ int main(int argc, char *argv[]) {
             MeasureFollow(files);
         if (runs("picture"))
             MeasurePicture(files);
+        if (runs("history"))
+            MeasureHistory(files);
     } catch (const std::exception &error) {
         std::fprintf(stderr, "vireon_bench: %s\n", error.what());
         return 1;
