@@ -4,7 +4,7 @@
 //
 //   vireon_bench [SECTION...]   measures the sections named, or all of them: startup, memory,
 //                               reading, reload (with scrolling), many, drawing, follow,
-//                               picture.
+//                               picture, history.
 //                               Takes a little over a minute and 700 MB of disk in the
 //                               temporary folder.
 
@@ -13,6 +13,7 @@
 #include "ChildModes.h"
 #include "FollowBench.h"
 #include "FormBench.h"
+#include "HistoryBench.h"
 #include "ManyFilesBench.h"
 #include "MemoryBench.h"
 #include "PictureBench.h"
@@ -71,6 +72,8 @@ int main(int argc, char *argv[]) {
             MeasureFollow(files);
         if (runs("picture"))
             MeasurePicture(files);
+        if (runs("history"))
+            MeasureHistory(files);
     } catch (const std::exception &error) {
         std::fprintf(stderr, "vireon_bench: %s\n", error.what());
         return 1;

@@ -1,5 +1,7 @@
 #include "ReloadGate.h"
 
+#include <utility>
+
 void TReloadGate::Request(const std::function<void()> &reload,
                           const std::function<void()> &catchUp) {
     if (Busy()) {
@@ -13,4 +15,15 @@ void TReloadGate::Request(const std::function<void()> &reload,
         FPending = false;
         catchUp();
     }
+}
+
+bool TReloadGate::Defer(const QString &text) {
+    if (!FReading)
+        return false;
+    FDeferred = text;
+    return true;
+}
+
+QString TReloadGate::TakeDeferred() {
+    return std::exchange(FDeferred, QString());
 }

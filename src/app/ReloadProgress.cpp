@@ -71,14 +71,3 @@ bool TReloadProgress::report(qint64 bytes) {
     FDialog->setValue(std::min(ProgressSteps - 1, std::max(1, int(done * ProgressSteps))));
     return !FDialog->wasCanceled();
 }
-
-bool TDeferredReload::defer(const QString &text) {
-    if (!FBusy)
-        return false;
-    FPending = text;
-    return true;
-}
-
-QString TDeferredReload::take() {
-    return std::exchange(FPending, QString());
-}

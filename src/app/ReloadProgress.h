@@ -36,37 +36,3 @@ private:
     QElapsedTimer FClock;
     std::unique_ptr<QProgressDialog> FDialog;
 };
-
-// Reloads are never nested: a reload asked for while one runs, from the events that its progress
-// lets through (a resize of the plot page, say), is kept and run once when the running one has
-// succeeded. A cancelled or failed reload drops it: it would read the same files again.
-class TDeferredReload {
-public:
-    bool busy() const { return FBusy; }
-    // While busy: keeps `text` as the reload to run afterwards and returns true.
-    bool defer(const QString &text);
-
-    // Marks a reload as running for as long as it lives.
-    class TRunning {
-    public:
-        explicit TRunning(TDeferredReload &owner)
-            : FOwner(owner) {
-            FOwner.FBusy = true;
-            FOwner.FPending.clear(); // one kept by a reload that failed is dropped with it
-        }
-        ~TRunning() { FOwner.FBusy = false; }
-        TRunning(const TRunning &) = delete;
-        TRunning &operator=(const TRunning &) = delete;
-
-    private:
-        TDeferredReload &FOwner;
-    };
-
-    // The text kept by defer(), emptied; empty when none was.
-    QString take();
-    void drop() { FPending.clear(); }
-
-private:
-    bool FBusy = false;
-    QString FPending;
-};

@@ -69,8 +69,19 @@ TFormVireon::TFormVireon(const QStringList &arguments, QWidget *parent)
     FPlotActions = new TPlotActions(this, ImagePolarPlot);
     setTabOrder(PageControl1, ImagePolarPlot);
     setTabOrder(ImagePolarPlot, ComboBoxSmoothed);
-    FFollowReload =
-        new TFollowReload(this, ImagePolarPlot, MemoRawData); // after the plot's actions
+    // The follower reloads through the same door as every other trigger.
+    const auto door = [this](const QString &text, const std::function<bool()> &showError) {
+        Gated([&] {
+            try {
+                ProcessFileList(text);
+            } catch (...) {
+                if (showError())
+                    throw;
+            }
+        });
+    };
+    FFollowReload = new TFollowReload(this, ImagePolarPlot, MemoRawData,
+                                      door); // after the plot's actions
     FScaleChoices = new TScaleChoices(this, ImagePolarPlot);
     FHistory = new THistoryView(ImagePolarPlot, PageControl1, this);
     connect(FHistory, &THistoryView::ViewChanged, this,
@@ -249,16 +260,16 @@ void TFormVireon::ReadListedFile(const QString &name, TPolarRecord &record, TRaw
 }
 
 void TFormVireon::ProcessFileList(const QString &text) {
-    if (FDeferredReload.defer(text))
+    if (FReloadGate.Defer(text))
         return;
     {
-        const TDeferredReload::TRunning running(FDeferredReload);
+        const TReloadGate::TReading reading(FReloadGate);
         if (!ReloadFiles(text)) {
-            FDeferredReload.drop();
+            FReloadGate.DropDeferred();
             return;
         }
     }
-    if (const QString next = FDeferredReload.take(); !next.isEmpty())
+    if (const QString next = FReloadGate.TakeDeferred(); !next.isEmpty())
         ProcessFileList(next);
 }
 

@@ -122,7 +122,6 @@ private:
     QStringList FFileList;
     std::vector<TPolarRecord> FPolarRecords;
     TRawListing FRawListing;
-    TDeferredReload FDeferredReload;
     std::unique_ptr<TRegistryFormInfo> FFormInfo;
     QString FUnits = QStringLiteral("nm");
     TPlotGeometry FGeometry;

@@ -48,9 +48,11 @@ QString CannotFollowAllText(TFollowShortfall shortfall, TWatchRefusal refusal, i
     return QStringLiteral("Not every listed file can be followed: ") + cause + CannotFollowAllEnd;
 }
 
-TFollowReload::TFollowReload(TFormVireon *form, TPolarImage *plot, QAbstractScrollArea *rawData)
+TFollowReload::TFollowReload(TFormVireon *form, TPolarImage *plot, QAbstractScrollArea *rawData,
+                             TReloadDoor door)
     : QObject(form)
     , FForm(form)
+    , FDoor(std::move(door))
     , FPlot(plot)
     , FRawData(rawData)
     , FSetting(SettingName, 1) {
@@ -122,16 +124,12 @@ void TFollowReload::FollowReload() {
     const int left = horizontal ? horizontal->value() : 0;
 
     FNewError = true;
-    RunHandler(FForm, [&] {
-        FFollowing = true;
+    FFollowing = true;
+    const auto followed = qScopeGuard([this] { FFollowing = false; });
+    FDoor(text, [this] {
         // Ended before any box comes up: a reload from within the box is the user's.
-        const auto followed = qScopeGuard([this] { FFollowing = false; });
-        try {
-            FForm->ProcessFileList(text);
-        } catch (...) {
-            if (FNewError)
-                throw;
-        }
+        FFollowing = false;
+        return FNewError;
     });
 
     KeepView(top, bottom, left);

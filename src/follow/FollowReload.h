@@ -35,7 +35,14 @@ class TFollowReload : public QObject {
     Q_OBJECT
 
 public:
-    TFollowReload(TFormVireon *form, TPolarImage *plot, QAbstractScrollArea *rawData);
+    // The window's door for reloads: reloads `text` unless another reload is running, in which
+    // case it is made up for afterwards. An error of the reload reaches the user when
+    // `showError` says so, which it is asked before any box comes up.
+    using TReloadDoor =
+        std::function<void(const QString &text, const std::function<bool()> &showError)>;
+
+    TFollowReload(TFormVireon *form, TPolarImage *plot, QAbstractScrollArea *rawData,
+                  TReloadDoor door);
     ~TFollowReload() override;
     Q_DISABLE_COPY_MOVE(TFollowReload)
 
@@ -60,6 +67,7 @@ private:
     void TellCannotFollowAll();
 
     TFormVireon *FForm;
+    TReloadDoor FDoor;
     QPointer<TPolarImage> FPlot;
     QPointer<QAbstractScrollArea> FRawData;
     TFileFollower FFollower;

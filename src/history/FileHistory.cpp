@@ -23,7 +23,7 @@ TFileHistory::TFileHistory(int bucketCount)
 
 void TFileHistory::addRecords(const double *records, qsizetype count) {
     for (qsizetype r = 0; r < count; ++r)
-        addStats(RecordStatsOf(records + r * ValuesPerRecord));
+        addStats(FStats.next(records + r * ValuesPerRecord));
 }
 
 void TFileHistory::addStats(const TRecordStats &stats) {

@@ -47,4 +47,5 @@ private:
     qint64 FPerBucket = 1;
     qint64 FRecordCount = 0;
     std::vector<THistoryBucket> FBuckets;
+    TRecordStatsStream FStats;
 };

@@ -13,3 +13,17 @@ struct TRecordStats {
 // The statistics of the 360 ranges at `ranges`. The median of the even count is the mean of the
 // two middle values.
 TRecordStats RecordStatsOf(const double *ranges);
+
+// The same statistics for a sequence of records, faster where each record is like the one before
+// (a coverage outline changes little from one snapshot to the next): the median is looked for
+// first among the values near the last one, and the whole record sorted only when it is not
+// there. Gives exactly what RecordStatsOf gives.
+class TRecordStatsStream {
+public:
+    TRecordStats next(const double *ranges);
+
+private:
+    double FCentre = 0.0;
+    double FHalfWidth = 0.0;
+    bool FHaveCentre = false;
+};

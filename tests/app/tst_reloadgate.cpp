@@ -14,6 +14,8 @@ private Q_SLOTS:
     void requests_data();
     void requests();
     void busyScopeHoldsRequestsForTheNext();
+    void textAskedForWhileReading_data();
+    void textAskedForWhileReading();
 };
 
 namespace {
@@ -93,6 +95,48 @@ void TestReloadGate::busyScopeHoldsRequestsForTheNext() {
     script.Request(QStringLiteral("next"));
     QCOMPARE(script.Log, QStringList{QStringLiteral("next")});
     QVERIFY(!script.Gate.Pending());
+}
+
+void TestReloadGate::textAskedForWhileReading_data() {
+    QTest::addColumn<bool>("succeeds");
+    QTest::addColumn<QStringList>("log");
+    QTest::newRow("kept for after a reload that succeeds")
+        << true << QStringList{QStringLiteral("a"), QStringLiteral("c")};
+    QTest::newRow("dropped with one that fails") << false << QStringList{QStringLiteral("a")};
+}
+
+void TestReloadGate::textAskedForWhileReading() {
+    QFETCH(bool, succeeds);
+    QFETCH(QStringList, log);
+    // The window's reload of a text, as it runs behind the door.
+    TReloadGate gate;
+    QStringList read;
+    std::function<void(const QString &)> reload = [&](const QString &text) {
+        if (gate.Defer(text))
+            return;
+        {
+            const TReloadGate::TReading reading(gate);
+            QVERIFY(gate.Busy() && gate.Reading());
+            read.append(text);
+            if (text == QStringLiteral("a")) {
+                // Asked for from the events the reload's progress lets through: the last wins.
+                reload(QStringLiteral("b"));
+                reload(QStringLiteral("c"));
+            }
+            if (!succeeds) {
+                gate.DropDeferred();
+                return;
+            }
+        }
+        if (const QString next = gate.TakeDeferred(); !next.isEmpty())
+            reload(next);
+    };
+    gate.Request([&] { reload(QStringLiteral("a")); }, [] { QFAIL("no catch-up expected"); });
+    QCOMPARE(read, log);
+    QVERIFY(!gate.Busy() && !gate.Reading());
+    QVERIFY(gate.TakeDeferred().isEmpty());
+    // Outside a reload nothing is deferred.
+    QVERIFY(!gate.Defer(QStringLiteral("d")));
 }
 
 QTEST_GUILESS_MAIN(TestReloadGate)

@@ -160,9 +160,10 @@ void TestVireonForm::texts() {
     TFormFixture f;
     QCOMPARE(f.Form->windowTitle(), QStringLiteral("Vireon - from Kestova - V2021.5.5.6"));
     auto *pages = f.child<QTabWidget>("PageControl1");
-    QCOMPARE(pages->count(), 2);
+    QCOMPARE(pages->count(), 3);
     QCOMPARE(pages->tabText(0), QStringLiteral("Raw Data"));
     QCOMPARE(pages->tabText(1), QStringLiteral("Polar Plot"));
+    QCOMPARE(pages->tabText(2), QStringLiteral("History"));
     QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("TabSheetPolarPlot"));
     QCOMPARE(f.child<TRawDataView>("MemoRawData")->text(),
              QStringLiteral("Drag and drop a file to process...."));

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <vector>
 
 // A file's history: the largest and median range of each record, kept in a fixed number of
@@ -17,6 +18,8 @@ class TestFileHistory : public QObject {
 private Q_SLOTS:
     void stats_data();
     void stats();
+    void streamGivesTheSameAsOneByOne_data();
+    void streamGivesTheSameAsOneByOne();
     void bucketsMergeInPairs_data();
     void bucketsMergeInPairs();
     void builtInTheReadersPass();
@@ -72,6 +75,50 @@ void TestFileHistory::stats() {
     TFileRecord nothing = TTestFiles::uniform(NaN);
     const TRecordStats none = RecordStatsOf(nothing.Ranges.data());
     QVERIFY(std::isnan(none.Largest) && std::isnan(none.Median));
+}
+
+void TestFileHistory::streamGivesTheSameAsOneByOne_data() {
+    QTest::addColumn<int>("kind");
+    QTest::newRow("slowly turning outline") << 0;
+    QTest::newRow("random records") << 1;
+    QTest::newRow("jumps, NaNs and ties") << 2;
+}
+
+void TestFileHistory::streamGivesTheSameAsOneByOne() {
+    QFETCH(int, kind);
+    std::mt19937 random(uint32_t(7 + kind));
+    std::uniform_real_distribution<double> uniform(0.0, 300.0);
+    TRecordStatsStream stream;
+    for (int r = 0; r < 3000; ++r) {
+        TFileRecord record;
+        for (int b = 0; b < BearingCount; ++b) {
+            double &range = record.Ranges[std::size_t(b)];
+            switch (kind) {
+            case 0:
+                range = 150.0 + 60.0 * std::sin((b + 0.1 * r) * 0.0349);
+                break;
+            case 1:
+                range = uniform(random);
+                break;
+            default:
+                // Runs of equal values that jump every 50 records, and NaNs coming and going.
+                range = double((b / 30) * 10 + (r / 50) * 40 % 170);
+                if ((b + r) % 97 == 0)
+                    range = NaN;
+                if (r % 211 == 0)
+                    range = uniform(random);
+                break;
+            }
+        }
+        const TRecordStats expected = RecordStatsOf(record.Ranges.data());
+        const TRecordStats got = stream.next(record.Ranges.data());
+        QCOMPARE(got.Largest, expected.Largest);
+        if (got.Median != expected.Median)
+            QFAIL(qPrintable(QStringLiteral("record %1: median %2, expected %3")
+                                 .arg(r)
+                                 .arg(got.Median)
+                                 .arg(expected.Median)));
+    }
 }
 
 void TestFileHistory::bucketsMergeInPairs_data() {
