@@ -6,12 +6,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QScopeGuard>
+#include <QSaveFile>
 #include <QSettings>
 
-#include <cstdio>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -63,7 +61,7 @@ QByteArray IniText(const TKeyMap &values) {
 // QSettings keeps files it has parsed and takes one as unchanged while its size and its
 // modification time in milliseconds are; the file system's clock may tick in several
 // milliseconds. A rewrite of the same size gets a later time than the file it replaces.
-void MarkAsNewer(QFile &file, const QFileInfo &old) {
+void MarkAsNewer(QSaveFile &file, const QFileInfo &old) {
     if (!old.exists() || old.size() != file.size())
         return;
     const QDateTime before = old.lastModified();
@@ -79,67 +77,32 @@ bool SyncToDisk(QFileDevice &file) {
 #endif
 }
 
-// The temporary names this program writes a new settings file under, beside the old one: the
-// file's name, a dot, six letters or digits and ".vireon-save". Nothing else that stands there is
-// ever taken for one (a user's "Vireon.conf.backup" is the user's).
-const QString TemporarySuffix = QStringLiteral(".vireon-save");
-
-QString TemporaryName(const QString &fileName) {
-    static const char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    QString name = fileName + u'.';
-    for (int i = 0; i < 6; ++i)
-        name += QLatin1Char(Letters[QRandomGenerator::global()->bounded(int(sizeof Letters) - 1)]);
-    return name + TemporarySuffix;
-}
-
-// The file a save replaces: through a link, the link's target, so the link stays.
-QString ReplacedFile(const QString &fileName) {
-    const QFileInfo info(fileName);
-    return info.isSymLink() && info.isFile() ? info.canonicalFilePath() : fileName;
-}
-
-// Writes the new file under a temporary name of ours and renames it over the old one (rename
-// replaces a file in one step where this file store is used).
 bool Replace(const QString &fileName, const QByteArray &text) {
     IgnoreFileSizeSignal();
-    const QString target = ReplacedFile(fileName);
-    const QFileInfo old(target);
-    QFile file;
-    // A new name, never one that stands there already.
-    for (int attempt = 0; attempt < 16 && !file.isOpen(); ++attempt) {
-        file.setFileName(TemporaryName(target));
-        file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+    const QFileInfo old(fileName);
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    // QSaveFile goes on to commit when syncing fails (space is often claimed only then): the
+    // data must be on the disk before the old file goes.
+    if (file.write(text) != text.size() || !file.flush() || !SyncToDisk(file)) {
+        file.cancelWriting();
+        return false;
     }
-    if (!file.isOpen())
-        return false;
-    // By name: QFile::remove() keeps a file whose last buffered bytes could not be written.
-    auto removeTemporary = qScopeGuard([&file] {
-        file.close();
-        QFile::remove(file.fileName());
-    });
-    if (old.exists())
-        file.setPermissions(old.permissions());
-    // The data must be on the disk before the old file goes: space is often claimed only then.
-    if (file.write(text) != text.size() || !file.flush() || !SyncToDisk(file))
-        return false;
     MarkAsNewer(file, old);
-    file.close();
-    if (std::rename(QFile::encodeName(file.fileName()).constData(),
-                    QFile::encodeName(target).constData()) != 0)
-        return false;
-    removeTemporary.dismiss();
-    return true;
+    return file.commit();
 }
 
-// Files a writer killed while saving may leave: this program's own temporary names, and the
-// locks QLockFile takes to clear away a stale lock.
+// Files a writer killed while saving may leave: the locks QLockFile takes to clear away a stale
+// lock. QSaveFile writes its new file unnamed where the system can (O_TMPFILE), so a kill leaves
+// nothing; its named temporary files elsewhere ("vireon.conf.AbC123") cannot be told from a
+// user's "vireon.conf.notes1", and are left alone like everything else beside the file.
 void RemoveLeftovers(const QString &fileName) {
     const QFileInfo info(fileName);
     const QDir dir = info.dir();
     const QString stem = QRegularExpression::escape(info.fileName());
-    const QRegularExpression leftover(
-        QStringLiteral("^") + stem + QStringLiteral("(\\.[A-Za-z0-9]{6}") +
-        QRegularExpression::escape(TemporarySuffix) + QStringLiteral("|\\.lock(\\.rmlock)+)$"));
+    const QRegularExpression leftover(QStringLiteral("^") + stem +
+                                      QStringLiteral("\\.lock(\\.rmlock)+$"));
     const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &name : names) {
         if (leftover.match(name).hasMatch())

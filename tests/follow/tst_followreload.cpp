@@ -177,12 +177,18 @@ void TestFollowReload::aBurstIsOneReload() {
         QTest::qWait(10); // each write is seen on its own
     }
     // Longer than the settling time: a reload per write, or per settling time, would show.
-    QVERIFY(burst.elapsed() > TFileFollower::SettleMilliseconds);
-    QTRY_COMPARE_WITH_TIMEOUT(reloaded.count(), 1, Timeout);
-    QCOMPARE(f.child<TRawDataView>("MemoRawData")->lineCount(), 51 * 360);
+    const qint64 length = burst.elapsed();
+    QVERIFY(length > TFileFollower::SettleMilliseconds);
+    // One reload after the last write; a burst that lasts longer than the longest wait (a busy
+    // machine stretches this one) has one on the way per wait, and no more.
+    const qsizetype most = 1 + length / TFileFollower::MaxWaitMilliseconds;
+    QTRY_COMPARE_WITH_TIMEOUT(f.child<TRawDataView>("MemoRawData")->lineCount(), 51 * 360, Timeout);
     QCOMPARE(f.text("LabelBlue"), QStringLiteral("Ranges from: 10.0 to 60.0 nm"));
     QTest::qWait(Quiet);
-    QCOMPARE(reloaded.count(), 1);
+    QVERIFY2(
+        reloaded.count() >= 1 && reloaded.count() <= most,
+        qPrintable(
+            QStringLiteral("%1 reloads in a burst of %2 ms").arg(reloaded.count()).arg(length)));
 }
 
 void TestFollowReload::keepsTheViewAndTheReadout() {

@@ -245,7 +245,6 @@ void TestSettingsFile::lockFileNeverHoldsUp() {
 void TestSettingsFile::leftoversOfAKilledWriterGo() {
     Plant(storeFile(), PlacementText(7));
     const QString dir = QFileInfo(storeFile()).path();
-    Plant(storeFile() + QStringLiteral(".aB3xY9.vireon-save"), QByteArray("[General]\nFormLeft=1"));
     Plant(storeFile() + QStringLiteral(".lock.rmlock"), QByteArray());
     Plant(storeFile() + QStringLiteral(".lock.rmlock.rmlock"), QByteArray());
     Plant(dir + QStringLiteral("/Other.conf"), QByteArray("[General]\nX=1\n"));
@@ -366,7 +365,7 @@ void TestSettingsFile::filesOfTheUserStay() {
     const QStringList names{
         QStringLiteral("Vireon.conf.backup"), QStringLiteral("Vireon.conf.notes1"),
         QStringLiteral("Vireon.conf.aB3xY9"), QStringLiteral("Vireon.conf.lock.old"),
-        QStringLiteral("Vireon.conf.aB3xY9.vireon-save.txt")};
+        QStringLiteral("Vireon.conf.lock.rmlock.txt")};
     const QString dir = QFileInfo(storeFile()).path();
     for (const QString &name : names)
         Plant(dir + u'/' + name, QByteArray("[General]\nFormLeft=1\n"));
