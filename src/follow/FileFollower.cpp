@@ -5,16 +5,6 @@
 #include <QFileInfo>
 #include <QSet>
 
-#include <sys/stat.h>
-
-namespace {
-
-qint64 Nanoseconds(const timespec &time) {
-    return qint64(time.tv_sec) * 1000000000 + time.tv_nsec;
-}
-
-} // namespace
-
 TFileFollower::TFileFollower(QObject *parent)
     : QObject(parent) {
     FSettle.setSingleShot(true);
@@ -23,18 +13,6 @@ TFileFollower::TFileFollower(QObject *parent)
     connect(&FSettle, &QTimer::timeout, this, &TFileFollower::Changed);
     connect(&FWatcher, &QFileSystemWatcher::fileChanged, this, &TFileFollower::FileChanged);
     connect(&FWatcher, &QFileSystemWatcher::directoryChanged, this, &TFileFollower::FolderChanged);
-}
-
-TFileFollower::TDiskState TFileFollower::StateOf(const QString &path) {
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return {};
-    return {true,
-            quint64(info.st_dev),
-            quint64(info.st_ino),
-            qint64(info.st_size),
-            Nanoseconds(info.st_mtim),
-            Nanoseconds(info.st_ctim)};
 }
 
 void TFileFollower::setFiles(const QStringList &names) {

@@ -28,7 +28,8 @@ QString SuggestedPictureName(const QString &firstFile, const QString &folder);
 
 // Writes the picture to `fileName` in the format of its suffix, through a QSaveFile, so a failed
 // write leaves any earlier file of that name whole. PNG is `image` as it is; SVG is drawn from
-// the scene with vector operations. Throws TPictureError with the system's reason.
+// the scene with vector operations. Throws TPictureError with the system's reason (or with
+// SvgNotAvailableMessage, before anything is written, where SVG is not available).
 void SavePicture(const QString &fileName, const QImage &image, const TPlotScene &scene);
 void SavePng(const QString &fileName, const QImage &image);
 void SaveSvg(const QString &fileName, const TPlotScene &scene);
@@ -36,5 +37,12 @@ void SaveSvg(const QString &fileName, const TPlotScene &scene);
 // The PNG file of `image`, exactly its pixels; empty if it cannot be encoded.
 QByteArray EncodePng(const QImage &image);
 
-// The SVG document of the picture.
+// Whether this build writes SVG: Qt Svg is not part of every Qt (SvgPicture_qtsvg.cpp,
+// SvgPicture_none.cpp).
+bool SvgAvailable();
+
+// The SVG document of the picture. Throws TPictureError (SvgNotAvailableMessage) where SVG is not
+// available.
 QByteArray PictureSvg(const TPlotScene &scene);
+
+inline constexpr char SvgNotAvailableMessage[] = "SVG is not available in this build";

@@ -139,6 +139,8 @@ int RunRenderCommand(const QStringList &arguments) {
         return BadCommandLine(QStringLiteral("no output file given (-o OUT.png or -o OUT.svg)"));
     if (!PictureFormatOf(outputName))
         return BadCommandLine(UnknownPictureFormatMessage(outputName));
+    if (*PictureFormatOf(outputName) == TPictureFormat::Svg && !SvgAvailable())
+        return BadCommandLine(QString::fromLatin1(SvgNotAvailableMessage));
     bool isNumber = false;
     const int side = parser.value(size).toInt(&isNumber);
     if (!isNumber || side < RenderMinSize || side > RenderMaxSize)

@@ -21,19 +21,12 @@ std::unique_ptr<QSettings> TRegistryVariable::OpenKey() const {
     return OpenSettingsKey(RootKey, FMakerSegment, FApplication);
 }
 
+std::optional<qint32> TRegistryVariable::ReadInteger() const {
+    if (!HasKey())
+        return std::nullopt;
+    return ReadSettingsInteger(RootKey, FMakerSegment, FApplication, ValueName);
+}
+
 bool TRegistryVariable::WriteIntegers(const TSettingsIntegers &values) const {
-    if (!KeyWritable())
-        return false;
-#if defined(Q_OS_WIN) || defined(Q_OS_DARWIN)
-    // Not a file of ours: the native store takes the values, and one sync writes them.
-    const auto settings = OpenKey();
-    for (const auto &[name, value] : values)
-        settings->setValue(name, value);
-    settings->sync();
-    return settings->status() == QSettings::NoError;
-#else
-    // Written by hand: QSettings (Qt 6.4) commits its new file even when writing it failed, and
-    // waits half a minute on a lock file left empty.
-    return WriteSettingsFile(OpenKey()->fileName(), values);
-#endif
+    return KeyWritable() && WriteSettingsIntegers(RootKey, FMakerSegment, FApplication, values);
 }

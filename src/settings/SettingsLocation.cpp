@@ -49,38 +49,3 @@ std::unique_ptr<QSettings> OpenSettingsKey(TRegistryRoot root, const QString &ma
     settings->setFallbacksEnabled(false);
     return settings;
 }
-
-bool SettingsKeyExists(TRegistryRoot root, const QString &maker, const QString &application) {
-#ifdef Q_OS_WIN
-    // Reading through a QSettings object opens its key with create rights, which would leave
-    // an empty key behind on the first run. So walk down from "Software", which always exists,
-    // looking at the sub-keys only.
-    QString path = root == TRegistryRoot::LocalMachine ? QStringLiteral("HKEY_LOCAL_MACHINE")
-                                                       : QStringLiteral("HKEY_CURRENT_USER");
-    path += QStringLiteral("\\Software");
-    for (const QString &child : {maker, application}) {
-        const QSettings parent(path, QSettings::NativeFormat);
-        if (!parent.childGroups().contains(child, Qt::CaseInsensitive))
-            return false;
-        path += u'\\' + child;
-    }
-    return true;
-#else
-    // The file store creates nothing on reading; a missing file simply holds no values.
-    return QFileInfo(OpenSettingsKey(root, maker, application)->fileName()).isFile();
-#endif
-}
-
-bool SettingsKeyWritable(TRegistryRoot root, const QString &maker, const QString &application) {
-#ifdef Q_OS_WIN
-    Q_UNUSED(root);
-    Q_UNUSED(maker);
-    Q_UNUSED(application);
-    return true;
-#else
-    const QFileInfo store(OpenSettingsKey(root, maker, application)->fileName());
-    // exists() follows links; a dangling link or a loop is not nothing.
-    const bool absent = !store.exists() && !store.isSymLink();
-    return absent || store.isFile();
-#endif
-}
