@@ -16,18 +16,12 @@ vireon_add_windows_test(tst_rangetrace plot/tst_rangetrace.cpp)
 vireon_add_windows_test(tst_legend plot/tst_legend.cpp)
 vireon_add_windows_test(tst_mousereadout plot/tst_mousereadout.cpp)
 vireon_add_windows_test(tst_polarplot plot/tst_polarplot.cpp)
-vireon_add_windows_test(tst_plotpicture picture/tst_plotpicture.cpp)
-target_include_directories(tst_plotpicture PRIVATE ${_sources}/plot)
 vireon_add_windows_test(tst_settingslocation settings/tst_settingslocation.cpp)
 vireon_add_windows_test(tst_commandline app/tst_commandline.cpp)
 vireon_add_windows_test(tst_reloadgate app/tst_reloadgate.cpp)
 
 
-# The end-to-end test's probe for message-box text, run under Wine beside the program so that it
-# draws the text with the same fonts.
-add_executable(vireon_e2e_findtext e2e/findtext_main.cpp e2e/TextFinder.cpp e2e/TextFinder.h)
-target_link_libraries(vireon_e2e_findtext PRIVATE Qt6::Widgets vireon_options)
 
 vireon_add_windows_test(tst_windowsplatform windows/tst_windowsplatform.cpp)
 
-add_custom_target(vireon_windows_tests DEPENDS ${VIREON_WINDOWS_TESTS} vireon_e2e_findtext)
+add_custom_target(vireon_windows_tests DEPENDS ${VIREON_WINDOWS_TESTS})

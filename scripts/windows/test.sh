@@ -41,8 +41,10 @@ export WINEPREFIX=$build/wine
 trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
 
 start=$SECONDS
-# One test at a time: they share the prefix's Wine server, which is started once, here.
+# One test at a time: they share the prefix's Wine server, made persistent here so that it is
+# started once and not for every program (about 8 s each otherwise).
 "$root/scripts/windows/wine-run.sh" "$build" cmd /c exit 0
+(wineserver -p >/dev/null 2>&1 &)
 (cd "$build" && ctest --output-on-failure --timeout 300)
 echo "Windows core tests under Wine: $((SECONDS - start)) s"
 

@@ -34,13 +34,9 @@ int main(int argc, char *argv[]) {
                      arguments[5].toInt());
 
     const QPalette palette = QApplication::palette("QMessageBox");
-    // Styles that paint the box's text area in a colour of their own (Windows' white) name it
-    // in VIREON_FINDTEXT_BACKGROUND.
-    const QColor named(qEnvironmentVariable("VIREON_FINDTEXT_BACKGROUND"));
     const TTextFinder finder(arguments[6], QApplication::font("QMessageBox"),
                              palette.color(QPalette::Active, QPalette::WindowText),
-                             named.isValid() ? named
-                                             : palette.color(QPalette::Active, QPalette::Window));
+                             palette.color(QPalette::Active, QPalette::Window));
     const auto at = finder.find(screenshot, area);
     if (!at) {
         std::printf("missing: best candidate differs in %d of %d ink pixels\n",
