@@ -28,7 +28,11 @@
 
 namespace {
 
-const QString PictureFilters = QStringLiteral("PNG image (*.png);;SVG image (*.svg)");
+// SVG where this build writes it.
+QString PictureFilters() {
+    return SvgAvailable() ? QStringLiteral("PNG image (*.png);;SVG image (*.svg)")
+                          : QStringLiteral("PNG image (*.png)");
+}
 const QString RangeFileFilters = QStringLiteral("Range files (*.bin);;All files (*)");
 
 // The keyboard's context-menu keys that no platform turns into a context-menu event itself.
@@ -152,8 +156,8 @@ void TPlotActions::SavePlotAs() {
     const QString suggested = Recent->SaveName(
         SuggestedPictureName(files.isEmpty() ? QString() : files.first(), QDir::currentPath()));
     QString filter;
-    QString name =
-        QFileDialog::getSaveFileName(FForm, tr("Save plot as"), suggested, PictureFilters, &filter);
+    QString name = QFileDialog::getSaveFileName(FForm, tr("Save plot as"), suggested,
+                                                PictureFilters(), &filter);
     if (name.isEmpty())
         return;
     // A name without a suffix takes the chosen type's.

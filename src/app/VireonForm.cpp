@@ -15,13 +15,13 @@
 #include "PolarFileReader.h"
 #include "PolarImage.h"
 #include "PolarPlot.h"
+#include "ProgramVersion.h"
 #include "RangeExtent.h"
 #include "RangeFileError.h"
 #include "RawDataView.h"
 #include "RegistryFormInfo.h"
 #include "ReloadProgress.h"
 #include "ScaleChoices.h"
-#include "Version.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -58,8 +58,7 @@ TFormVireon::TFormVireon(const QStringList &arguments, QWidget *parent)
     // FormCreate: the whole tab control takes drops, the caption gets the version, and the saved
     // placement is read with the design values as defaults.
     DropFileTarget->Register(PageControl1);
-    setWindowTitle(windowTitle() + QStringLiteral(" - V") +
-                   QString::fromLatin1(vireon::FileVersion));
+    setWindowTitle(windowTitle() + QStringLiteral(" - V") + ProgramFileVersion());
     FFormInfo = std::make_unique<TRegistryFormInfo>(this);
 
     TabSheetPolarPlot->installEventFilter(this);

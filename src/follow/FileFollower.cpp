@@ -5,13 +5,7 @@
 #include <QFileInfo>
 #include <QSet>
 
-#include <sys/stat.h>
-
 namespace {
-
-qint64 Nanoseconds(const timespec &time) {
-    return qint64(time.tv_sec) * 1000000000 + time.tv_nsec;
-}
 
 // The folder itself if it exists, else the nearest one above it that does: where a folder that
 // was deleted shows when it comes back.
@@ -41,18 +35,6 @@ TFileFollower::TFileFollower(QObject *parent)
         connect(timer, &QTimer::timeout, this, &TFileFollower::Report);
     connect(&FWatcher, &QFileSystemWatcher::fileChanged, this, &TFileFollower::FileChanged);
     connect(&FWatcher, &QFileSystemWatcher::directoryChanged, this, &TFileFollower::FolderChanged);
-}
-
-TFileFollower::TDiskState TFileFollower::StateOf(const QString &path) {
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return {};
-    return {true,
-            quint64(info.st_dev),
-            quint64(info.st_ino),
-            qint64(info.st_size),
-            Nanoseconds(info.st_mtim),
-            Nanoseconds(info.st_ctim)};
 }
 
 void TFileFollower::StopTimers() {

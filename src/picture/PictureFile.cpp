@@ -8,11 +8,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QSvgGenerator>
 
 namespace {
-
-constexpr int SvgDpi = 96; // one SVG user unit per pixel of the picture
 
 QString SaveErrorMessage(const QString &fileName, const QString &reason) {
     return QStringLiteral("Cannot save \"%1\": %2").arg(QDir::toNativeSeparators(fileName), reason);
@@ -38,18 +35,6 @@ void WriteWhole(const QString &fileName, const QByteArray &bytes) {
     }
     if (!file.commit())
         throw TPictureError(SaveErrorMessage(fileName, file.errorString()));
-}
-
-void WriteSvg(QIODevice &device, const TPlotScene &scene) {
-    const QSize size = PictureSize(scene);
-    QSvgGenerator generator;
-    generator.setOutputDevice(&device);
-    generator.setSize(size);
-    generator.setViewBox(QRect(QPoint(0, 0), size));
-    generator.setResolution(SvgDpi);
-    generator.setTitle(QStringLiteral("Polar plot"));
-    QPainter painter(&generator);
-    PaintPicture(painter, scene);
 }
 
 } // namespace
@@ -144,12 +129,4 @@ void SavePicture(const QString &fileName, const QImage &image, const TPlotScene 
         SaveSvg(fileName, scene);
     else
         SavePng(fileName, image);
-}
-
-QByteArray PictureSvg(const TPlotScene &scene) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    WriteSvg(buffer, scene);
-    return bytes;
 }

@@ -38,8 +38,9 @@ void CheckNotAnInput(const QString &fileName, const QStringList &inputs);
 
 // Writes the picture to `fileName` in the format of its suffix, through a QSaveFile, so a failed
 // write leaves any earlier file of that name whole. PNG is `image` as it is; SVG is drawn from
-// the scene with vector operations. Throws TPictureError with the system's reason, and for a
-// target that CheckPictureTarget refuses. A file-size limit fails the save as a full disk does.
+// the scene with vector operations. Throws TPictureError with the system's reason, for a target
+// that CheckPictureTarget refuses, and with SvgNotAvailableMessage, before anything is written,
+// where SVG is not available. A file-size limit fails the save as a full disk does.
 void SavePicture(const QString &fileName, const QImage &image, const TPlotScene &scene);
 void SavePng(const QString &fileName, const QImage &image);
 // The same for a picture not needed afterwards: its memory is reused while it is encoded.
@@ -53,5 +54,12 @@ void WriteWholeFile(const QString &fileName, const QByteArray &bytes);
 QByteArray EncodePng(const QImage &image);
 QByteArray EncodePng(QImage &&image);
 
-// The SVG document of the picture.
+// Whether this build writes SVG: Qt Svg is not part of every Qt (SvgPicture_qtsvg.cpp,
+// SvgPicture_none.cpp).
+bool SvgAvailable();
+
+// The SVG document of the picture. Throws TPictureError (SvgNotAvailableMessage) where SVG is not
+// available.
 QByteArray PictureSvg(const TPlotScene &scene);
+
+inline constexpr char SvgNotAvailableMessage[] = "SVG is not available in this build";

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QByteArray>
+#include <QString>
 
 // What a listed name turned out to be before it was read.
 enum class TNameState {
@@ -16,6 +16,6 @@ struct TNameCheck {
     int Error = 0; // the system's error number when State is Failed
 };
 
-// Looks up `path` (in the file system's encoding), following symbolic links. A dangling link
-// and a path through a regular file count as missing.
-TNameCheck CheckRangeFileName(const QByteArray &path);
+// Looks up `name`, following symbolic links. A dangling link and a path through a regular file
+// count as missing. (In FileAccess_posix.cpp and FileAccess_win.cpp.)
+TNameCheck CheckRangeFileName(const QString &name);

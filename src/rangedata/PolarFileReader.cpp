@@ -1,15 +1,13 @@
 #include "PolarFileReader.h"
 
-#include "FileCheck.h"
+#include "FileAccess.h"
 #include "HostOrder.h"
 #include "RangeExtent.h"
 #include "RangeFileError.h"
 
-#include <QFile>
 #include <QScopeGuard>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -17,10 +15,6 @@
 #include <memory>
 #include <new>
 #include <utility>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -55,21 +49,13 @@ double LastZeroOf(const double *records, qsizetype count, double fallback) {
     return fallback;
 }
 
-// Reads up to `bytes` bytes; returns how many arrived before the end of the file.
-qsizetype ReadFully(int fd, char *buffer, qsizetype bytes) {
-    qsizetype done = 0;
-    while (done < bytes) {
-        const ssize_t got = ::read(fd, buffer + done, size_t(bytes - done));
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            throw TRangeFileError(FileErrorMessage(errno));
-        }
-        if (got == 0)
-            break;
-        done += got;
-    }
-    return done;
+// Reads up to `bytes` bytes at `offset`; returns how many arrived before the end of the file.
+qsizetype ReadFully(int file, char *buffer, qsizetype bytes, qint64 offset) {
+    int error = 0;
+    const qint64 got = ReadAt(file, buffer, bytes, offset, &error);
+    if (got < 0)
+        throw TRangeFileError(FileErrorMessage(error));
+    return qsizetype(got);
 }
 
 // Where the loader can choose between versions of a function, the processor's wider vector
@@ -133,27 +119,13 @@ void FoldBlock(const double *records, qsizetype count, double &min, double &max)
 
 } // namespace
 
-QString FileErrorMessage(int error) {
-    switch (error) {
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("File access denied");
-    case ENOENT:
-    case ENOTDIR:
-        return QStringLiteral("File not found");
-    default:
-        return QStringLiteral("I/O error %1").arg(error);
-    }
-}
-
 void FoldRangeExtent(const double *records, qsizetype count, double &min, double &max) {
     FoldBlock(records, count, min, max);
 }
 
 void ReadPolarFile(const QString &name, TPolarRecord &record, TRawListing &listing,
                    const TReadProgress &progress, const TRecordSink &sink) {
-    const QByteArray path = QFile::encodeName(name);
-    const TNameCheck check = CheckRangeFileName(path);
+    const TNameCheck check = CheckRangeFileName(name);
     if (check.State == TNameState::Failed)
         throw TRangeFileError(FileErrorMessage(check.Error));
     if (check.State != TNameState::Regular) {
@@ -163,20 +135,13 @@ void ReadPolarFile(const QString &name, TPolarRecord &record, TRawListing &listi
     }
     record.NameState = TNameState::Regular;
 
-    // O_NONBLOCK: should the name have become a FIFO since the check, the open must not wait for
-    // a writer. It has no effect on reading a regular file.
-    int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0)
-        throw TRangeFileError(FileErrorMessage(errno));
-    const auto closeFile = qScopeGuard([&fd] {
-        if (fd >= 0)
-            ::close(fd);
-    });
+    const TOpenedFile opened = OpenRangeFile(name);
+    if (opened.File < 0)
+        throw TRangeFileError(FileErrorMessage(opened.Error));
+    int fd = opened.File;
+    const auto closeFile = qScopeGuard([&fd] { CloseRangeFile(fd); });
 
-    struct stat info {};
-    if (::fstat(fd, &info) != 0)
-        throw TRangeFileError(FileErrorMessage(errno));
-    if (!S_ISREG(info.st_mode)) {
+    if (!opened.Regular) {
         record = TPolarRecord{};
         record.NameState = TNameState::NotAFile;
         return;
@@ -191,10 +156,10 @@ void ReadPolarFile(const QString &name, TPolarRecord &record, TRawListing &listi
     record.MaxFiniteRange = MaxRangeStart;
 
     // The records the file holds now are the ones listed, even when it grows while being read.
-    const qsizetype expected = qsizetype(info.st_size) / RecordBytes;
+    const qsizetype expected = qsizetype(opened.Size / RecordBytes);
     if (expected == 0)
         throw TRangeFileError(QStringLiteral("Read beyond end of file"));
-    ::posix_fadvise(file, 0, 0, POSIX_FADV_SEQUENTIAL);
+    AdviseSequentialRead(file);
 
     std::unique_ptr<double[]> buffer;
     try {
@@ -211,7 +176,8 @@ void ReadPolarFile(const QString &name, TPolarRecord &record, TRawListing &listi
     for (qsizetype chunks = 1; done < expected; ++chunks) {
         const qsizetype want = std::min(RecordsPerChunk, expected - done);
         double *chunk = buffer.get();
-        const qsizetype got = ReadFully(file, reinterpret_cast<char *>(chunk), want * RecordBytes);
+        const qsizetype got = ReadFully(file, reinterpret_cast<char *>(chunk), want * RecordBytes,
+                                        qint64(done) * RecordBytes);
         const qsizetype whole = got / RecordBytes;
         SwapToHostOrder(chunk, whole * ValuesPerRecord);
         FoldRangeExtent(chunk, whole, record.MinRange, record.MaxRange);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileAccess.h"
 #include "PolarRecord.h"
 #include "RawListing.h"
 
@@ -38,9 +39,6 @@ public:
 // listed.
 void ReadPolarFile(const QString &name, TPolarRecord &record, TRawListing &listing,
                    const TReadProgress &progress = {}, const TRecordSink &sink = {});
-
-// The message for a failed open or read with the system's error number `error`.
-QString FileErrorMessage(int error);
 
 // The extent of the ranges of `count` records laid out as in a file, folded into min and max
 // exactly as a bearing-by-bearing pass in file order would: a value replaces the smallest when

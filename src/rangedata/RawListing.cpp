@@ -1,16 +1,14 @@
 #include "RawListing.h"
 
 #include "DegreeSign.h"
+#include "FileAccess.h"
 #include "HostOrder.h"
 #include "ValueFormat.h"
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <memory>
 #include <utility>
-
-#include <unistd.h>
 
 namespace {
 
@@ -45,23 +43,6 @@ struct TRawListing::TCache {
     double Values[CacheRecords * ValuesPerRecord];
 };
 
-qint64 ReadAt(int fd, void *buffer, qint64 bytes, qint64 offset) {
-    qint64 done = 0;
-    while (done < bytes) {
-        const ssize_t got =
-            ::pread(fd, static_cast<char *>(buffer) + done, size_t(bytes - done), offset + done);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            return done > 0 ? done : -1;
-        }
-        if (got == 0)
-            break;
-        done += got;
-    }
-    return done;
-}
-
 TRawListing::TRawListing() = default;
 
 TRawListing::~TRawListing() {
@@ -86,8 +67,7 @@ TRawListing &TRawListing::operator=(TRawListing &&other) noexcept {
 }
 
 void TRawListing::close() {
-    if (FFile >= 0)
-        ::close(FFile);
+    CloseRangeFile(FFile);
     FFile = -1;
     FRecordCount = 0;
     if (FCache)

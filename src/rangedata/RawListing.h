@@ -70,7 +70,3 @@ inline constexpr char16_t MissingLineText[] = u"(missing: the file has changed s
 // "%.3d%s  %.1f  %.1f" from bearing, degree sign, range and second value.
 void AppendRawDataLine(QString &out, int bearing, double range, double aux, QChar decimalPoint);
 QString RawDataLine(int bearing, double range, double aux, QChar decimalPoint);
-
-// Reads up to `bytes` bytes at `offset` of `fd`; returns how many the file held, or -1 with
-// errno set.
-qint64 ReadAt(int fd, void *buffer, qint64 bytes, qint64 offset);

@@ -252,6 +252,11 @@ int RunRenderCommand(const QStringList &arguments) {
     if (int(parser.isSet(record)) + int(parser.isSet(envelope)) + int(parser.isSet(change)) > 1)
         return BadCommandLine(QStringLiteral("--record, --envelope and --change exclude each "
                                              "other"));
+    const auto svgWanted = [](const QString &name) {
+        return !name.isEmpty() && *PictureFormatOf(name) == TPictureFormat::Svg;
+    };
+    if ((svgWanted(outputName) || svgWanted(historyName)) && !SvgAvailable())
+        return BadCommandLine(QString::fromLatin1(SvgNotAvailableMessage));
     bool isNumber = false;
     const int side = parser.value(size).toInt(&isNumber);
     if (!isNumber || side < RenderMinSize || side > RenderMaxSize)

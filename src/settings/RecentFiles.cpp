@@ -33,15 +33,17 @@ void TRecentFiles::Add(const QStringList &files) {
 }
 
 QString RecentFilesStore() {
-    // Where the settings key is a file, the folder is that file's; where it is the registry, the
-    // per-user folder Qt keeps INI files of that key in.
-    auto key = OpenSettingsKey(TRegistryRoot::CurrentUser, MakerSegment, ExecutableBaseName);
-    if (key->fileName().startsWith(u'\\'))
-        key = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, MakerSegment,
-                                          ExecutableBaseName);
-    return QFileInfo(key->fileName())
-        .dir()
-        .filePath(ExecutableBaseName + QStringLiteral(".recent.json"));
+    // Where the settings key is a file, the folder is that file's (found without opening it, as
+    // for the key itself); where it is the registry, the per-user folder Qt keeps INI files of
+    // that key in. Without a home folder there is none, and nothing is kept.
+    QString store = SettingsStoreFile(TRegistryRoot::CurrentUser, MakerSegment, ExecutableBaseName);
+    if (store.startsWith(u'\\'))
+        store = QSettings(QSettings::IniFormat, QSettings::UserScope, MakerSegment,
+                          ExecutableBaseName)
+                    .fileName();
+    else if (HomelessStore(store))
+        return {};
+    return QFileInfo(store).dir().filePath(ExecutableBaseName + QStringLiteral(".recent.json"));
 }
 
 TRecentFiles LoadRecentFiles(const QString &fileName) {
@@ -67,6 +69,8 @@ TRecentFiles LoadRecentFiles(const QString &fileName) {
 }
 
 bool SaveRecentFiles(const QString &fileName, const TRecentFiles &recent) {
+    if (fileName.isEmpty())
+        return false;
     QJsonArray sets;
     for (const QStringList &set : recent.Sets)
         sets.append(QJsonArray::fromStringList(set));

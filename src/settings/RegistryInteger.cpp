@@ -1,19 +1,10 @@
 #include "RegistryInteger.h"
 
-#include "SettingsFile.h"
-
-#include <QVariant>
-
 TRegistryInteger::TRegistryInteger(const QString &name, qint32 defaultValue)
     : TRegistryVariable(name)
     , Value(defaultValue) {
     try {
-        if (!KeyExists())
-            return;
-        const auto settings = OpenKey();
-        if (!settings->contains(ValueName))
-            return;
-        if (const auto stored = StoredInt32(settings->value(ValueName)))
+        if (const auto stored = ReadInteger())
             Value = *stored;
     } catch (...) {
         // The default stands.

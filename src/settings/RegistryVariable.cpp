@@ -27,19 +27,12 @@ bool TRegistryVariable::WriteIntegers(const TSettingsIntegers &values) const {
 
 bool WriteKeyIntegers(TRegistryRoot root, const QString &maker, const QString &application,
                       const TSettingsIntegers &values, int waitMs) {
-    if (!SettingsKeyWritable(root, maker, application))
-        return false;
-#if defined(Q_OS_WIN) || defined(Q_OS_DARWIN)
-    const auto settings = OpenSettingsKey(root, maker, application);
-    // Not a file of ours: the native store takes the values, and one sync writes them.
-    Q_UNUSED(waitMs);
-    for (const auto &[name, value] : values)
-        settings->setValue(name, value);
-    settings->sync();
-    return settings->status() == QSettings::NoError;
-#else
-    // Written by hand: QSettings (Qt 6.4) commits its new file even when writing it failed, and
-    // waits half a minute on a lock file left empty.
-    return WriteSettingsFile(SettingsStoreFile(root, maker, application), values, waitMs);
-#endif
+    return SettingsKeyWritable(root, maker, application) &&
+           WriteSettingsIntegers(root, maker, application, values, waitMs);
+}
+
+std::optional<qint32> TRegistryVariable::ReadInteger() const {
+    if (!HasKey())
+        return std::nullopt;
+    return ReadSettingsInteger(RootKey, FMakerSegment, FApplication, ValueName);
 }

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 // Stores `values` in the key of `application` by `maker` in the hive `root`, in one save, as a
 // TRegistryVariable does; nothing happens if the key is not writable. False if the save failed
@@ -39,6 +40,8 @@ protected:
     bool KeyWritable() const;
     // A fresh accessor for one operation.
     std::unique_ptr<QSettings> OpenKey() const;
+    // The value stored under ValueName, if it is a 32-bit integer.
+    std::optional<qint32> ReadInteger() const;
     // Stores `values` in the key in one save: a reader sees all of them or none. Nothing happens
     // if the key is not writable; false if the save failed.
     bool WriteIntegers(const TSettingsIntegers &values) const;

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QSettings>
 #include <QString>
 #include <QtGlobal>
 
 #include <memory>
+#include <optional>
 
 // Where the program's settings live. Each program keeps them under its own key,
 // "\Software\" + maker segment + "\" + executable name without extension, in one of two hives.
@@ -53,6 +56,9 @@ QString SettingsStoreFile(TRegistryRoot root, const QString &maker, const QStrin
 // which is nobody's. Such a store is neither read nor written.
 bool HomelessStore(const QString &storeFile);
 
+// The store itself, one file per platform: SettingsStore_win.cpp is the registry,
+// SettingsStore_posix.cpp Qt's settings file.
+
 // Whether the key exists, found without creating it. Where the store is a file, only a regular
 // file (or a link to one) counts: a folder or a device at its place holds no key.
 bool SettingsKeyExists(TRegistryRoot root, const QString &maker, const QString &application);
@@ -63,3 +69,15 @@ bool SettingsKeyExists(TRegistryRoot root, const QString &maker, const QString &
 // folder, a dangling link) is left alone, and the save is dropped. So is a save for a user
 // without a home folder (see HomelessStore).
 bool SettingsKeyWritable(TRegistryRoot root, const QString &maker, const QString &application);
+
+// The 32-bit integer stored as `name` in the key, read without creating anything; none when the
+// key or the value is missing, the value is of another type, or it cannot be read.
+std::optional<qint32> ReadSettingsInteger(TRegistryRoot root, const QString &maker,
+                                          const QString &application, const QString &name);
+
+// Writes `values` as 32-bit integers into the key, creating it and the keys above it as needed,
+// in one save; false when the store could not be opened or written.
+// `waitMs` bounds the wait for another save of this process where the store is a file (-1: no
+// bound).
+bool WriteSettingsIntegers(TRegistryRoot root, const QString &maker, const QString &application,
+                           const QList<QPair<QString, qint32>> &values, int waitMs = -1);

@@ -1,0 +1,7 @@
+#include "ProgramVersion.h"
+
+#include "Version.h"
+
+QString ProgramFileVersion() {
+    return QString::fromLatin1(vireon::FileVersion);
+}

@@ -1,0 +1,10 @@
+#include "PictureFile.h"
+
+// A build whose Qt has no Qt Svg: pictures are PNG only.
+bool SvgAvailable() {
+    return false;
+}
+
+QByteArray PictureSvg(const TPlotScene &) {
+    throw TPictureError(QString::fromLatin1(SvgNotAvailableMessage));
+}
