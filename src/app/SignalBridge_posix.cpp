@@ -32,7 +32,6 @@ void SetLastWord(std::function<void()> lastWord) {
     LastWord() = std::move(lastWord);
 }
 
-
 namespace {
 constexpr std::array TerminationSignals{SIGTERM, SIGHUP, SIGINT};
 

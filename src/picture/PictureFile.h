@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -61,5 +62,8 @@ bool SvgAvailable();
 // The SVG document of the picture. Throws TPictureError (SvgNotAvailableMessage) where SVG is not
 // available.
 QByteArray PictureSvg(const TPlotScene &scene);
+// The SVG document of what `paint` draws on a `size` area, titled `title`; throws as PictureSvg.
+QByteArray PaintedSvg(QSize size, const QString &title,
+                      const std::function<void(QPainter &)> &paint);
 
 inline constexpr char SvgNotAvailableMessage[] = "SVG is not available in this build";

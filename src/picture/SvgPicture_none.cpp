@@ -8,3 +8,7 @@ bool SvgAvailable() {
 QByteArray PictureSvg(const TPlotScene &) {
     throw TPictureError(QString::fromLatin1(SvgNotAvailableMessage));
 }
+
+QByteArray PaintedSvg(QSize, const QString &, const std::function<void(QPainter &)> &) {
+    throw TPictureError(QString::fromLatin1(SvgNotAvailableMessage));
+}

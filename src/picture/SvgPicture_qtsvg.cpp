@@ -12,19 +12,24 @@ bool SvgAvailable() {
     return true;
 }
 
-QByteArray PictureSvg(const TPlotScene &scene) {
+QByteArray PaintedSvg(QSize size, const QString &title,
+                      const std::function<void(QPainter &)> &paint) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    const QSize size = PictureSize(scene);
     QSvgGenerator generator;
     generator.setOutputDevice(&buffer);
     generator.setSize(size);
     generator.setViewBox(QRect(QPoint(0, 0), size));
     generator.setResolution(SvgDpi);
-    generator.setTitle(QStringLiteral("Polar plot"));
+    generator.setTitle(title);
     QPainter painter(&generator);
-    PaintPicture(painter, scene);
+    paint(painter);
     painter.end();
     return bytes;
+}
+
+QByteArray PictureSvg(const TPlotScene &scene) {
+    return PaintedSvg(PictureSize(scene), QStringLiteral("Polar plot"),
+                      [&scene](QPainter &painter) { PaintPicture(painter, scene); });
 }

@@ -287,8 +287,12 @@ int RunRenderCommand(const QStringList &arguments) {
 
     // Refused before anything is read: the picture must replace neither a device nor an input.
     try {
-        CheckPictureTarget(outputName);
-        CheckNotAnInput(outputName, files);
+        for (const QString &name : {outputName, historyName}) {
+            if (name.isEmpty())
+                continue;
+            CheckPictureTarget(name);
+            CheckNotAnInput(name, files);
+        }
     } catch (const TPictureError &error) {
         Complain(ErrorBoxText(QString::fromUtf8(error.what())));
         return RenderBadFile;

@@ -38,9 +38,9 @@ QString RecentFilesStore() {
     // that key in. Without a home folder there is none, and nothing is kept.
     QString store = SettingsStoreFile(TRegistryRoot::CurrentUser, MakerSegment, ExecutableBaseName);
     if (store.startsWith(u'\\'))
-        store = QSettings(QSettings::IniFormat, QSettings::UserScope, MakerSegment,
-                          ExecutableBaseName)
-                    .fileName();
+        store =
+            QSettings(QSettings::IniFormat, QSettings::UserScope, MakerSegment, ExecutableBaseName)
+                .fileName();
     else if (HomelessStore(store))
         return {};
     return QFileInfo(store).dir().filePath(ExecutableBaseName + QStringLiteral(".recent.json"));

@@ -59,9 +59,9 @@ std::optional<qint32> ReadSettingsInteger(TRegistryRoot root, const QString &mak
 }
 
 QString SettingsStoreFile(TRegistryRoot root, const QString &maker, const QString &application) {
-    return QStringLiteral("\\") + (root == TRegistryRoot::LocalMachine
-                                         ? QStringLiteral("HKEY_LOCAL_MACHINE")
-                                         : QStringLiteral("HKEY_CURRENT_USER")) +
+    return QStringLiteral("\\") +
+           (root == TRegistryRoot::LocalMachine ? QStringLiteral("HKEY_LOCAL_MACHINE")
+                                                : QStringLiteral("HKEY_CURRENT_USER")) +
            SettingsKeyPath(maker, application);
 }
 
