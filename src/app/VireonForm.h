@@ -115,7 +115,7 @@ private:
     TFollowReload *FFollowReload = nullptr; // reloads when a listed file changes on disk
     TPlotActions *FPlotActions = nullptr;
     TScaleChoices *FScaleChoices = nullptr; // rings that fit, range labels, bearing marks
-    THistoryView *FHistory = nullptr; // what the plot draws of the records; the History page
+    THistoryView *FHistory = nullptr;       // what the plot draws of the records; the History page
 
     // State.
     QStringList FArguments;
