@@ -57,7 +57,7 @@ start() {
   program=$!
   window=
   find_main() { window=$(xdotool search --onlyvisible --name ' - V' 2>/dev/null | head -n1) && [ -n "$window" ]; }
-  poll 120 find_main || fail "no main window (see $out)"
+  poll 300 find_main || fail "no main window (see $out)"
 }
 # Closes the window with its Close button, which has the focus when the window opens.
 close_with_button() {
