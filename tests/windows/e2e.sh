@@ -47,6 +47,10 @@ trap cleanup EXIT
 poll 20 test -s "$out/display" || fail "Xvfb did not start"
 export DISPLAY=:$(cat "$out/display")
 unset QT_QPA_PLATFORM
+# A Wine server left running by the core tests keeps the desktop they made, which has no X
+# display: windows made on it never show. A fresh one makes its desktop on this display.
+wineserver -k >/dev/null 2>&1 || true
+wineserver -w >/dev/null 2>&1 || true
 
 reg() { "$run" "$build" reg "$@" 2>/dev/null | tr -d '\r'; }
 reg delete "$key" /f >/dev/null || true
