@@ -1,38 +1,18 @@
 // vireon-render's choices of what to draw of a file's records, and its history chart.
 
+#include "RenderRun.h"
 #include "TestFiles.h"
 
 #include <QFile>
 #include <QImage>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
-struct TRun {
-    int Status = -1;
-    QString Err;
-};
+using TRun = TRenderRun;
 
 TRun Render(const QStringList &arguments, const QString &folder) {
-    static QTemporaryDir runtime;
-    QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(VIREON_RENDER), arguments);
-    if (!process.waitForFinished(60000))
-        qFatal("vireon-render did not finish");
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromLocal8Bit(process.readAllStandardError())};
-}
-
-QByteArray Contents(const QString &fileName) {
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return RunRenderer(QStringLiteral(VIREON_RENDER), arguments, folder);
 }
 
 } // namespace
@@ -136,7 +116,7 @@ void TestRenderHistory::historyChart() {
     // The chart alone: no plot is asked for.
     const TRun run = Render({"--history", name, "--size", "500", "a.bin", "b.bin"}, FFiles.dir());
     QCOMPARE(run.Status, 0);
-    const QByteArray bytes = Contents(FFiles.path(name));
+    const QByteArray bytes = FileContents(FFiles.path(name));
     if (name.endsWith(QStringLiteral(".svg"))) {
         QVERIFY(bytes.contains("<svg"));
         QVERIFY(bytes.contains("a.bin"));

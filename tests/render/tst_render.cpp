@@ -5,6 +5,7 @@
 #include "PlotPicture.h"
 #include "PolarFileReader.h"
 #include "RangeExtent.h"
+#include "RenderRun.h"
 #include "TestFiles.h"
 
 #include <QDir>
@@ -23,33 +24,12 @@ Q_DECLARE_METATYPE(std::function<void(const QString &)>)
 
 namespace {
 
-struct TRun {
-    int Status = -1;
-    QString Out;
-    QString Err;
-};
-
-// The test's environment, with a runtime folder of its own so that Qt has nothing to say.
-QProcessEnvironment RenderEnvironment() {
-    static QTemporaryDir runtime;
-    QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-    return environment;
-}
+using TRun = TRenderRun;
 
 // Runs the renderer in `folder` with `arguments`.
 TRun Render(const QStringList &arguments, const QString &folder,
             const QProcessEnvironment &environment = RenderEnvironment()) {
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(VIREON_RENDER), arguments);
-    if (!process.waitForFinished(60000))
-        qFatal("vireon-render did not finish");
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromLocal8Bit(process.readAllStandardOutput()),
-            QString::fromLocal8Bit(process.readAllStandardError())};
+    return RunRenderer(QStringLiteral(VIREON_RENDER), arguments, folder, environment);
 }
 
 // The kind of what stands at `path`, links not followed: 'f' regular file, 'l' link, 'p' FIFO,
@@ -63,11 +43,6 @@ char KindAt(const QString &path) {
            : S_ISFIFO(info.st_mode) ? 'p'
            : S_ISDIR(info.st_mode)  ? 'd'
                                     : '?';
-}
-
-QByteArray Contents(const QString &fileName) {
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -198,7 +173,7 @@ void TestRender::statuses() {
                              [&](const QString &line) { return line.contains(message); }),
                  qPrintable(run.Err));
     QVERIFY(run.Out.isEmpty());
-    QCOMPARE(Contents(output) != old, written);
+    QCOMPARE(FileContents(output) != old, written);
     if (status == 2)
         QVERIFY2(lines.contains(QStringLiteral("Try 'vireon-render --help' for more information.")),
                  qPrintable(run.Err));
@@ -266,7 +241,7 @@ void TestRender::needsNoDisplay() {
         environment.remove(QString::fromLatin1(name));
     const TRun run = Render({"-o", "nodisplay.svg", "a.bin"}, FFiles.dir(), environment);
     QCOMPARE(run.Status, 0);
-    QVERIFY(Contents(FFiles.path(QStringLiteral("nodisplay.svg"))).contains("<polyline"));
+    QVERIFY(FileContents(FFiles.path(QStringLiteral("nodisplay.svg"))).contains("<polyline"));
 }
 
 void TestRender::quietWhateverTheRuntimeFolder_data() {
@@ -368,7 +343,7 @@ void TestRender::outputThatMustNotBeWritten() {
     QTemporaryDir folder;
     QVERIFY(QFile::copy(FFiles.path(QStringLiteral("a.bin")),
                         folder.filePath(QStringLiteral("a.bin"))));
-    const QByteArray input = Contents(folder.filePath(QStringLiteral("a.bin")));
+    const QByteArray input = FileContents(folder.filePath(QStringLiteral("a.bin")));
     setUp(folder.path());
     const QString drawn =
         KindAt(folder.filePath(QStringLiteral("a.bin"))) == '-' ? output : QStringLiteral("a.bin");
@@ -380,7 +355,7 @@ void TestRender::outputThatMustNotBeWritten() {
              qPrintable(run.Err));
     QCOMPARE(KindAt(folder.filePath(output)), kindAfter);
     if (drawn == output || message.contains(QStringLiteral("one of the files")))
-        QCOMPARE(Contents(folder.filePath(output)), input);
+        QCOMPARE(FileContents(folder.filePath(output)), input);
     // Nothing else was made beside it.
     QVERIFY(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size() <= 3);
 }
@@ -409,7 +384,7 @@ void TestRender::theSystemsNamesAndLimits() {
     QTemporaryDir folder;
     QVERIFY(QFile::copy(FFiles.path(QStringLiteral("a.bin")),
                         folder.filePath(QStringLiteral("a.bin"))));
-    const QByteArray input = Contents(folder.filePath(QStringLiteral("a.bin")));
+    const QByteArray input = FileContents(folder.filePath(QStringLiteral("a.bin")));
     QProcess process;
     process.setWorkingDirectory(folder.path());
     process.setProcessEnvironment(RenderEnvironment());
@@ -425,7 +400,7 @@ void TestRender::theSystemsNamesAndLimits() {
     // the input the command made (a name that cannot be opened shows as empty).
     const QStringList after = QDir(folder.path()).entryList({QStringLiteral("*.png")}, QDir::Files);
     for (const QString &name : after)
-        QVERIFY2(Contents(folder.filePath(name)) == input, qPrintable(name));
+        QVERIFY2(FileContents(folder.filePath(name)) == input, qPrintable(name));
 }
 
 QTEST_MAIN(TestRender)
