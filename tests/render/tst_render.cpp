@@ -10,7 +10,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -385,17 +384,13 @@ void TestRender::theSystemsNamesAndLimits() {
     QVERIFY(QFile::copy(FFiles.path(QStringLiteral("a.bin")),
                         folder.filePath(QStringLiteral("a.bin"))));
     const QByteArray input = FileContents(folder.filePath(QStringLiteral("a.bin")));
-    QProcess process;
-    process.setWorkingDirectory(folder.path());
-    process.setProcessEnvironment(RenderEnvironment());
-    process.start(QStringLiteral("/bin/sh"),
-                  {QStringLiteral("-c"), command, QStringLiteral(VIREON_RENDER)});
-    QVERIFY(process.waitForFinished(60000));
-    const QString err = QString::fromLocal8Bit(process.readAllStandardError());
-    // Killed by the limit's signal would be a crash; the limit is an error like a full disk.
-    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(process.exitCode(), status);
-    QVERIFY2(err.contains(shown) && err.contains(message), qPrintable(err));
+    const TRun run =
+        RunRenderer(QStringLiteral("/bin/sh"),
+                    {QStringLiteral("-c"), command, QStringLiteral(VIREON_RENDER)}, folder.path());
+    // Killed by the limit's signal would be a crash (-1, or 153 from sh); the limit is an error
+    // like a full disk.
+    QCOMPARE(run.Status, status);
+    QVERIFY2(run.Err.contains(shown) && run.Err.contains(message), qPrintable(run.Err));
     // No picture was written, under another name or in part: every PNG there is the copy of
     // the input the command made (a name that cannot be opened shows as empty).
     const QStringList after = QDir(folder.path()).entryList({QStringLiteral("*.png")}, QDir::Files);
