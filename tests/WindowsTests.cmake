@@ -19,9 +19,6 @@ vireon_add_windows_test(tst_polarplot plot/tst_polarplot.cpp)
 vireon_add_windows_test(tst_settingslocation settings/tst_settingslocation.cpp)
 vireon_add_windows_test(tst_commandline app/tst_commandline.cpp)
 vireon_add_windows_test(tst_reloadgate app/tst_reloadgate.cpp)
-
-
-
 vireon_add_windows_test(tst_windowsplatform windows/tst_windowsplatform.cpp)
 
 add_custom_target(vireon_windows_tests DEPENDS ${VIREON_WINDOWS_TESTS})
