@@ -15,15 +15,15 @@ struct TRecordStats {
 TRecordStats RecordStatsOf(const double *ranges);
 
 // The same statistics for a sequence of records, faster where each record is like the one before
-// (a coverage outline changes little from one snapshot to the next): the median is looked for
-// first among the values near the last one, and the whole record sorted only when it is not
-// there. Gives exactly what RecordStatsOf gives.
+// (a coverage outline changes little from one snapshot to the next): one pass counts the values
+// below the last median and keeps the few nearest on either side, which almost always hold the
+// new median; the whole record is sorted only when they do not. Gives exactly what RecordStatsOf
+// gives.
 class TRecordStatsStream {
 public:
     TRecordStats next(const double *ranges);
 
 private:
     double FCentre = 0.0;
-    double FHalfWidth = 0.0;
     bool FHaveCentre = false;
 };

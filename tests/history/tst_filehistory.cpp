@@ -27,6 +27,7 @@ private Q_SLOTS:
 
 namespace {
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double Inf = std::numeric_limits<double>::infinity();
 
 // A record whose ranges are 1, 2, ... 360 scaled by `scale`, turned so that the order is mixed.
 TFileRecord Ramp(double scale) {
@@ -82,6 +83,7 @@ void TestFileHistory::streamGivesTheSameAsOneByOne_data() {
     QTest::newRow("slowly turning outline") << 0;
     QTest::newRow("random records") << 1;
     QTest::newRow("jumps, NaNs and ties") << 2;
+    QTest::newRow("infinities in the middle") << 3;
 }
 
 void TestFileHistory::streamGivesTheSameAsOneByOne() {
@@ -100,6 +102,15 @@ void TestFileHistory::streamGivesTheSameAsOneByOne() {
             case 1:
                 range = uniform(random);
                 break;
+            case 3:
+                // As many infinite values on each side as make the middle pair -inf and +inf
+                // now and then, a drifting outline between times.
+                range = 150.0 + 60.0 * std::sin((b + 0.7 * r) * 0.0349);
+                if (r % 5 == 0)
+                    range = b < BearingCount / 2 ? -Inf : Inf;
+                else if (b % 7 == r % 7)
+                    range = b % 2 == 0 ? Inf : -Inf;
+                break;
             default:
                 // Runs of equal values that jump every 50 records, and NaNs coming and going.
                 range = double((b / 30) * 10 + (r / 50) * 40 % 170);
@@ -113,7 +124,8 @@ void TestFileHistory::streamGivesTheSameAsOneByOne() {
         const TRecordStats expected = RecordStatsOf(record.Ranges.data());
         const TRecordStats got = stream.next(record.Ranges.data());
         QCOMPARE(got.Largest, expected.Largest);
-        if (got.Median != expected.Median)
+        if (got.Median != expected.Median &&
+            !(std::isnan(got.Median) && std::isnan(expected.Median)))
             QFAIL(qPrintable(QStringLiteral("record %1: median %2, expected %3")
                                  .arg(r)
                                  .arg(got.Median)
