@@ -66,14 +66,50 @@ void ReadRecordAt(const QString &path, qint64 index, TFileRecord &record) {
     record = read;
 }
 
-void FoldEnvelope(const double *records, qsizetype count, TBearingValues &envelope) {
-    // "value > highest" passes a NaN over and vectorises across the bearings.
-    for (qsizetype r = 0; r < count; ++r) {
+namespace {
+
+// Records folded into the envelope together, so that each bearing's maximum is loaded and stored
+// once per group rather than once per record.
+constexpr qsizetype EnvelopeGroup = 8;
+
+// "value > highest" passes a NaN over and vectorises across the bearings.
+[[gnu::always_inline]] inline void FoldEnvelopeIn(const double *records, qsizetype count,
+                                                  double *envelope) {
+    qsizetype r = 0;
+    for (; r + EnvelopeGroup <= count; r += EnvelopeGroup) {
+        const double *group = records + r * ValuesPerRecord;
+        for (int i = 0; i < BearingCount; ++i) {
+            double highest = envelope[i];
+            for (qsizetype g = 0; g < EnvelopeGroup; ++g) {
+                const double range = group[g * ValuesPerRecord + i];
+                highest = range > highest ? range : highest;
+            }
+            envelope[i] = highest;
+        }
+    }
+    for (; r < count; ++r) {
         const double *ranges = records + r * ValuesPerRecord;
         for (int i = 0; i < BearingCount; ++i)
-            envelope[std::size_t(i)] =
-                ranges[i] > envelope[std::size_t(i)] ? ranges[i] : envelope[std::size_t(i)];
+            envelope[i] = ranges[i] > envelope[i] ? ranges[i] : envelope[i];
     }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+[[gnu::target("avx2")]] void FoldEnvelopeWide(const double *records, qsizetype count,
+                                              double *envelope) {
+    FoldEnvelopeIn(records, count, envelope);
+}
+#endif
+
+} // namespace
+
+void FoldEnvelope(const double *records, qsizetype count, TBearingValues &envelope) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool wide = __builtin_cpu_supports("avx2");
+    if (wide)
+        return FoldEnvelopeWide(records, count, envelope.data());
+#endif
+    FoldEnvelopeIn(records, count, envelope.data());
 }
 
 TBearingValues EnvelopeOf(const QString &path, qint64 first, qint64 last,

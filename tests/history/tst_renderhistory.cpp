@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QTest>
 
+#include <sys/resource.h>
+
 namespace {
 
 using TRun = TRenderRun;
@@ -27,6 +29,7 @@ private Q_SLOTS:
     void chosenRecordIsDrawn();
     void historyChart_data();
     void historyChart();
+    void chartMemoryDoesNotGrowWithRecords();
 
 private:
     TTestFiles FFiles;
@@ -137,6 +140,31 @@ void TestRenderHistory::historyChart() {
     QVERIFY(red > 50);
     const TRun bad = Render({"--history", "chart.gif", "a.bin"}, FFiles.dir());
     QCOMPARE(bad.Status, 2);
+}
+
+namespace {
+
+// The largest peak resident size of any child ended so far, in KiB.
+long LargestChildPeak() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return usage.ru_maxrss;
+}
+
+} // namespace
+
+void TestRenderHistory::chartMemoryDoesNotGrowWithRecords() {
+    // The chart of a 3-record file, then of half a million records (a sparse file: 2.9 GB
+    // read, no disk used). Kept per record, even 16 bytes each would add 8 MB.
+    const TRun few = Render({"--history", "few.png", "a.bin"}, FFiles.dir());
+    QCOMPARE(few.Status, 0);
+    const long fewPeak = LargestChildPeak();
+    FFiles.writeSparse(QStringLiteral("long.bin"), 500000, TTestFiles::uniform(120));
+    const TRun many = Render({"--history", "many.png", "long.bin"}, FFiles.dir());
+    QFile::remove(FFiles.path(QStringLiteral("long.bin")));
+    QCOMPARE(many.Status, 0);
+    const long grown = LargestChildPeak() - fewPeak;
+    QVERIFY2(grown < 4 * 1024, qPrintable(QStringLiteral("%1 KiB more").arg(grown)));
 }
 
 QTEST_GUILESS_MAIN(TestRenderHistory)
