@@ -94,7 +94,8 @@ constexpr qsizetype EnvelopeGroup = 8;
     }
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
+// Not on Windows, where the compiler keeps the stack aligned for no more than two lanes.
+#if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__)
 [[gnu::target("avx2")]] void FoldEnvelopeWide(const double *records, qsizetype count,
                                               double *envelope) {
     FoldEnvelopeIn(records, count, envelope);
@@ -104,7 +105,7 @@ constexpr qsizetype EnvelopeGroup = 8;
 } // namespace
 
 void FoldEnvelope(const double *records, qsizetype count, TBearingValues &envelope) {
-#if defined(__x86_64__) && defined(__GNUC__)
+#if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__)
     static const bool wide = __builtin_cpu_supports("avx2");
     if (wide)
         return FoldEnvelopeWide(records, count, envelope.data());

@@ -95,8 +95,9 @@ template <typename TLanes, typename TCounts, int Depth>
 }
 
 // Two lanes are what every x86-64 processor has (and what a generic vector is split into
-// elsewhere); where the processor has AVX2 four, with AVX-512 eight.
-#if defined(__x86_64__) && defined(__GNUC__)
+// elsewhere); where the processor has AVX2 four, with AVX-512 eight. Not on Windows, where the
+// compiler keeps the stack aligned for no more than two.
+#if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__)
 template <int Depth>
 [[gnu::target("avx512f")]] TNearCentre<Depth> NearCentreEight(const double *ranges, double centre) {
     return NearCentreIn<TEightLanes, TEightCounts, Depth>(ranges, centre);
