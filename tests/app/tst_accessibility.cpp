@@ -232,12 +232,15 @@ void TestAccessibility::rawDataTextAtTheCursor() {
 void TestAccessibility::readoutAnnouncedOnceAQuietTime() {
     TFormFixture f({FFiles.write("ring.bin", {TTestFiles::uniform(100)})});
     auto *readout = f.child<QLabel>("LabelMouse");
-    auto *announcer = readout->findChild<TReadoutAnnouncer *>();
+    auto *announcer = f.Form->findChild<TReadoutAnnouncer *>();
     QVERIFY(announcer);
     QAccessibleInterface *notification = QAccessible::queryAccessibleInterface(announcer);
     QVERIFY(notification);
     QCOMPARE(notification->role(), QAccessible::Notification);
-    QCOMPARE(notification->parent()->object(), readout);
+    QAccessibleInterface *window = Accessible(f.Form.get());
+    QCOMPARE(notification->parent(), window);
+    QCOMPARE(window->child(window->indexOfChild(notification)), notification);
+    QCOMPARE(window->indexOfChild(notification), window->childCount() - 1);
 
     QWidget *plot = f.child("ImagePolarPlot");
     const QPoint centre = plot->rect().center();

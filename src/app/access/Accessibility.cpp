@@ -41,7 +41,7 @@ QAccessibleInterface *VireonAccessibleFactory(const QString &className, QObject 
         return nullptr;
     auto *widget = static_cast<QWidget *>(object);
     if (className == QLatin1StringView("TFormVireon"))
-        return new QAccessibleWidget(widget, QAccessible::Window);
+        return new TAccessibleWindow(widget);
     if (className == QLatin1StringView("TRawDataView"))
         return new TAccessibleRawDataView(widget);
     if (className == QLatin1StringView("TPolarImage"))

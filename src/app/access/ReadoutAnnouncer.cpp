@@ -6,7 +6,7 @@
 #include <QLabel>
 
 TReadoutAnnouncer::TReadoutAnnouncer(QLabel *readout)
-    : QObject(readout)
+    : QObject(readout->window())
     , FReadout(readout) {
     setObjectName(QStringLiteral("ReadoutAnnouncer"));
     FQuiet.setSingleShot(true);
@@ -46,7 +46,7 @@ TReadoutAnnouncer *TAccessibleAnnouncement::announcer() const {
 }
 
 QAccessibleInterface *TAccessibleAnnouncement::parent() const {
-    return QAccessible::queryAccessibleInterface(announcer()->readout());
+    return QAccessible::queryAccessibleInterface(announcer()->parent());
 }
 
 QAccessibleInterface *TAccessibleAnnouncement::child(int) const {
@@ -73,4 +73,30 @@ QAccessible::State TAccessibleAnnouncement::state() const {
     QAccessible::State state;
     state.invisible = announcer()->announcement().isEmpty();
     return state;
+}
+
+TAccessibleWindow::TAccessibleWindow(QWidget *window)
+    : QAccessibleWidget(window, QAccessible::Window) {}
+
+TReadoutAnnouncer *TAccessibleWindow::announcer() const {
+    return widget()->findChild<TReadoutAnnouncer *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+int TAccessibleWindow::childCount() const {
+    return QAccessibleWidget::childCount() + (announcer() ? 1 : 0);
+}
+
+QAccessibleInterface *TAccessibleWindow::child(int index) const {
+    const int controls = QAccessibleWidget::childCount();
+    if (index < controls)
+        return QAccessibleWidget::child(index);
+    TReadoutAnnouncer *notifier = announcer();
+    return index == controls && notifier ? QAccessible::queryAccessibleInterface(notifier)
+                                         : nullptr;
+}
+
+int TAccessibleWindow::indexOfChild(const QAccessibleInterface *child) const {
+    if (child && child->object() && child->object() == announcer())
+        return QAccessibleWidget::childCount();
+    return QAccessibleWidget::indexOfChild(child);
 }
