@@ -84,9 +84,7 @@ def check_keys(speech):
     # The focus starts on Close; Tab goes on to the page tabs, then to the plot, whose
     # description reads the legend.
     key(speech, "Tab", "page tabs", "Polar Plot page tab list")
-    speech.mark()
-    xdotool("key", "Tab")
-    if speech.expect("the plot", "Polar plot chart", "Range rings and the outlines of "):
+    if key(speech, "Tab", "the plot", "Polar plot chart", "Range rings and the outlines of "):
         legend = spoken()[speech.at - 1]
         expect_in("the plot's legend reading", legend,
                   ["Blue: Ranges from: ", f", {FILES[0]}", f", {FILES[1]}",
