@@ -2,6 +2,7 @@
 #include "FileList.h"
 #include "FormFixture.h"
 #include "RawDataView.h"
+#include "ReadoutAnnouncer.h"
 #include "RegistryVariables.h"
 #include "TestFiles.h"
 
@@ -40,6 +41,7 @@ private Q_SLOTS:
     void legendAndPlotFollowTheReload();
     void plotDescriptionNamesEveryFileAtOnce();
     void rawDataTextAtTheCursor();
+    void readoutAnnouncedOnceAQuietTime();
 
 private:
     QTemporaryDir FSettings;
@@ -104,8 +106,12 @@ void TestAccessibility::legendAndPlotFollowTheReload() {
              QStringLiteral("Grey: (no file)"));
     QCOMPARE(Accessible(f.child("LabelGrey"))->text(QAccessible::Description),
              QStringLiteral("No file is drawn in grey"));
+    // The legend takes no focus; the plot, which does, reads it out.
     QCOMPARE(Accessible(f.child("ImagePolarPlot"))->text(QAccessible::Description),
-             QStringLiteral("Range rings and the outlines of %1 in blue, %2 in red").arg(a, gone));
+             QStringLiteral("Range rings and the outlines of %1 in blue, %2 in red. Legend: "
+                            "Blue: Ranges from: 20.0 to 20.0 nm, %1; "
+                            "Red: Ranges from: 0.0 to 0.0 nm, %2 (not found)")
+                 .arg(a, gone));
 
     // The lists say what they set; the visible label above them labels the first.
     auto *blocking = f.child<QComboBox>("ComboBoxBlocking");
@@ -117,8 +123,21 @@ void TestAccessibility::legendAndPlotFollowTheReload() {
     QCOMPARE(blockingAccess->child(0)->object(), blocking->view());
     QCOMPARE(Accessible(f.child("ComboBoxSmoothed"))->text(QAccessible::Name),
              QStringLiteral("Smoothing"));
+    // The item is the list's text too, selected while the list has the focus.
+    QAccessibleTextInterface *blockingText = blockingAccess->textInterface();
+    QVERIFY(blockingText);
+    QCOMPARE(blockingText->text(0, -1), QString::fromUtf8("3° blocks"));
+    QCOMPARE(blockingText->selectionCount(), 0);
+    blocking->setFocus();
+    QTRY_VERIFY(blocking->hasFocus());
+    int start = -1;
+    int end = -1;
+    blockingText->selection(0, &start, &end);
+    QCOMPARE(blockingText->text(start, end), QString::fromUtf8("3° blocks"));
     blocking->setCurrentIndex(3);
     QCOMPARE(blockingAccess->text(QAccessible::Value), QString::fromUtf8("10° blocks"));
+    QCOMPARE(blockingText->characterCount(), 10);
+    QCOMPARE(blockingText->text(4, -1), QStringLiteral("blocks"));
     QCOMPARE(blockingAccess->text(QAccessible::Name), QStringLiteral("Blocking"));
     const auto labelled = blockingAccess->relations(QAccessible::Label);
     QCOMPARE(labelled.size(), 1);
@@ -143,13 +162,17 @@ void TestAccessibility::plotDescriptionNamesEveryFileAtOnce() {
         drawn.append(names.back() + QStringLiteral(" in ") + colours[i]);
     }
     f.Form->ProcessFileList(FileListText(names));
-    QCOMPARE(Accessible(f.child("ImagePolarPlot"))->text(QAccessible::Description),
-             QStringLiteral("Range rings and the outlines of ") + drawn.join(QStringLiteral(", ")));
+    QVERIFY(Accessible(f.child("ImagePolarPlot"))
+                ->text(QAccessible::Description)
+                .startsWith(QStringLiteral("Range rings and the outlines of ") +
+                            drawn.join(QStringLiteral(", ")) + QStringLiteral(". Legend: ")));
 
     // A shorter list replaces it.
     f.Form->ProcessFileList(names.first());
     QCOMPARE(Accessible(f.child("ImagePolarPlot"))->text(QAccessible::Description),
-             QStringLiteral("Range rings and the outlines of ") + drawn.first());
+             QStringLiteral("Range rings and the outlines of %1. Legend: Blue: Ranges from: 5.0 "
+                            "to 5.0 nm, %2")
+                 .arg(drawn.first(), names.first()));
 }
 
 void TestAccessibility::rawDataTextAtTheCursor() {
@@ -202,6 +225,41 @@ void TestAccessibility::rawDataTextAtTheCursor() {
     view->setListing(nullptr);
     QCOMPARE(text->text(0, -1), QStringLiteral("Drag and drop a file to process...."));
     QCOMPARE(text->cursorPosition(), 0);
+}
+
+// The readout is announced as a notification when it changes, but not again before the quiet
+// time is over; then the readout as it stands is. The mouse off the plot is not announced.
+void TestAccessibility::readoutAnnouncedOnceAQuietTime() {
+    TFormFixture f({FFiles.write("ring.bin", {TTestFiles::uniform(100)})});
+    auto *readout = f.child<QLabel>("LabelMouse");
+    auto *announcer = f.Form->findChild<TReadoutAnnouncer *>();
+    QVERIFY(announcer);
+    QAccessibleInterface *notification = QAccessible::queryAccessibleInterface(announcer);
+    QVERIFY(notification);
+    QCOMPARE(notification->role(), QAccessible::Notification);
+    QAccessibleInterface *window = Accessible(f.Form.get());
+    QCOMPARE(notification->parent(), window);
+    QCOMPARE(window->child(window->indexOfChild(notification)), notification);
+    QCOMPARE(window->indexOfChild(notification), window->childCount() - 1);
+
+    QWidget *plot = f.child("ImagePolarPlot");
+    const QPoint centre = plot->rect().center();
+    QTest::mouseMove(plot, centre + QPoint(30, 0));
+    const QString first = readout->text();
+    QVERIFY2(first.startsWith(QStringLiteral("Range: ")), qPrintable(first));
+    QCOMPARE(notification->text(QAccessible::Name), first);
+
+    QTest::mouseMove(plot, centre + QPoint(0, 60));
+    QTest::mouseMove(plot, centre + QPoint(0, 50));
+    const QString resting = readout->text();
+    QVERIFY(resting != first);
+    QCOMPARE(notification->text(QAccessible::Name), first);
+    QTRY_COMPARE_WITH_TIMEOUT(notification->text(QAccessible::Name), resting,
+                              TReadoutAnnouncer::QuietMs * 3);
+
+    QTest::mouseMove(f.Form.get(), QPoint(2, 2));
+    QTest::qWait(TReadoutAnnouncer::QuietMs * 3 / 2);
+    QCOMPARE(notification->text(QAccessible::Name), resting);
 }
 
 QTEST_MAIN(TestAccessibility)

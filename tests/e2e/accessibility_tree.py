@@ -12,19 +12,16 @@ import os
 import struct
 import subprocess
 import sys
-import time
 
 import pyatspi
-from gi.repository import GLib
 
-VIREON = os.environ["VIREON"]
-SAMPLES = os.environ["VIREON_SAMPLES"]
-ARTIFACTS = os.environ["E2E_ARTIFACTS"]
-TITLE = "Vireon - from Kestova - V2021.5.5.6"
+from atspi_support import (ARTIFACTS, BUS_LAUNCHER, SAMPLES, TITLE, VIREON, application, centre,
+                           expect, expect_in, find, note, poll, problem, problems, stop, walk,
+                           xdotool)
+
 FILES = ["polardata.bin", "polardata-north.bin", "gone.bin"]
 COLOURS = ["blue", "red", "green"]
 
-problems = []
 events = []  # (event type, source name) as a screen reader receives them
 
 
@@ -37,83 +34,6 @@ def listen(event):
         except Exception:
             name = None
     events.append((event.type, name))
-
-
-def pump():
-    context = GLib.MainContext.default()
-    while context.iteration(False):
-        pass
-
-
-def problem(text):
-    print("FAIL: " + text, flush=True)
-    problems.append(text)
-
-
-def note(text):
-    print("-- " + text, flush=True)
-
-
-def poll(seconds, check):
-    deadline = time.monotonic() + seconds
-    while True:
-        try:
-            result = check()
-        except Exception as error:  # the tree may change under the walk
-            result = None
-            last = error
-        if result:
-            return result
-        pump()
-        if time.monotonic() > deadline:
-            if "last" in locals():
-                note(f"last error while polling: {last!r}")
-            return None
-        time.sleep(0.3)
-
-
-def walk(node):
-    yield node
-    for i in range(node.childCount):
-        child = node.getChildAtIndex(i)
-        if child is not None:
-            yield from walk(child)
-
-
-def application():
-    desktop = pyatspi.Registry.getDesktop(0)
-    for i in range(desktop.childCount):
-        app = desktop.getChildAtIndex(i)
-        if app is not None and app.name == "vireon":
-            return app
-    return None
-
-
-def find(root, role, name):
-    for node in walk(root):
-        if node.getRole() == role and node.name == name:
-            return node
-    return None
-
-
-def expect(what, actual, wanted):
-    if actual != wanted:
-        problem(f"{what} is {actual!r}, not {wanted!r}")
-
-
-def expect_in(what, text, parts):
-    for part in parts:
-        if part not in (text or ""):
-            problem(f"{what} {text!r} does not mention {part!r}")
-
-
-def centre(node):
-    box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    return box.x + box.width // 2, box.y + box.height // 2
-
-
-def xdotool(*args):
-    subprocess.run(["xdotool", *map(str, args)], check=True, timeout=10)
 
 
 def raw_line(path, line):
@@ -282,8 +202,7 @@ def main():
     started = []
     log = open(os.path.join(ARTIFACTS, "atspi.log"), "w")
     try:
-        launcher = "/usr/libexec/at-spi-bus-launcher"
-        started.append(subprocess.Popen([launcher, "--launch-immediately"], stdout=log, stderr=log))
+        started.append(subprocess.Popen([BUS_LAUNCHER, "--launch-immediately"], stdout=log, stderr=log))
         pyatspi.Registry.registerEventListener(listen, "object:text-caret-moved")
         pyatspi.Registry.registerEventListener(listen, "object:property-change:accessible-name")
         poll(1, lambda: False)  # the registry learns of the listeners before the program starts
@@ -307,13 +226,7 @@ def main():
             if plot:
                 check_readout(frame, plot)
     finally:
-        for process in reversed(started):
-            process.terminate()
-            try:
-                process.wait(5)
-            except subprocess.TimeoutExpired:
-                process.kill()
-                process.wait()
+        stop(started)
     return 1 if problems else 0
 
 

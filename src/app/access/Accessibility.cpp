@@ -6,6 +6,7 @@
 #include "FileList.h"
 #include "PolarImage.h"
 #include "RawDataView.h"
+#include "ReadoutAnnouncer.h"
 #include "VireonForm.h"
 
 #include <QAccessible>
@@ -14,6 +15,8 @@
 #include <QEvent>
 #include <QLabel>
 #include <QPushButton>
+
+#include <vector>
 
 namespace {
 
@@ -30,11 +33,15 @@ public:
 };
 
 QAccessibleInterface *VireonAccessibleFactory(const QString &className, QObject *object) {
-    if (!object || !object->isWidgetType())
+    if (!object)
+        return nullptr;
+    if (className == QLatin1StringView("TReadoutAnnouncer"))
+        return new TAccessibleAnnouncement(object);
+    if (!object->isWidgetType())
         return nullptr;
     auto *widget = static_cast<QWidget *>(object);
     if (className == QLatin1StringView("TFormVireon"))
-        return new QAccessibleWidget(widget, QAccessible::Window);
+        return new TAccessibleWindow(widget);
     if (className == QLatin1StringView("TRawDataView"))
         return new TAccessibleRawDataView(widget);
     if (className == QLatin1StringView("TPolarImage"))
@@ -72,10 +79,12 @@ public:
         : QObject(window)
         , FWindow(window)
         , FPlot(Control<TPolarImage>(window, "ImagePolarPlot"))
-        , FMouse(Control<QLabel>(window, "LabelMouse")) {
+        , FMouse(Control<QLabel>(window, "LabelMouse"))
+        , FReadoutAnnouncer(new TReadoutAnnouncer(FMouse)) {
         setObjectName(WatcherName);
         for (QLabel *label : window->findChildren<QLabel *>()) {
             if (!LegendColourOf(label).isEmpty()) {
+                FLegend.push_back(label);
                 DescribeLegendLabel(label);
                 label->installEventFilter(this);
             }
@@ -90,7 +99,9 @@ public:
         if (!FPlotStale)
             return;
         FPlotStale = false;
-        const QString plot = PlotDescription(SplitFileList(FWindow->FileListText()));
+        QString plot = PlotDescription(SplitFileList(FWindow->FileListText()));
+        if (const QString legend = LegendReading(FLegend); !legend.isEmpty())
+            plot += QLatin1StringView(". ") + legend;
         if (FPlot->accessibleDescription() != plot)
             FPlot->setAccessibleDescription(plot);
     }
@@ -114,12 +125,15 @@ private:
             return;
         FReadout = FMouse->text();
         Announce(FMouse, QAccessible::NameChanged);
+        FReadoutAnnouncer->changed();
     }
 
     TFormVireon *FWindow;
     TPolarImage *FPlot;
     QLabel *FMouse;
+    TReadoutAnnouncer *FReadoutAnnouncer;
     QString FReadout;
+    std::vector<QLabel *> FLegend;
     bool FPlotStale = false;
 };
 
@@ -158,6 +172,8 @@ void InstallAccessibility(TFormVireon *window) {
     Describe(blocking, QStringLiteral("Blocking"),
              QStringLiteral("Smoothing options: coarsens each outline into blocks of whole "
                             "degrees, each drawn at its largest range"));
+    new TComboBoxAnnouncer(blocking);
+    new TComboBoxAnnouncer(Control<QComboBox>(window, "ComboBoxSmoothed"));
     Describe(Control(window, "ComboBoxSmoothed"), QStringLiteral("Smoothing"),
              QStringLiteral("Smoothing options: blends each bearing of the outlines with its "
                             "neighbours"));

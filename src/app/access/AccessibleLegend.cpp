@@ -53,3 +53,15 @@ QString PlotDescription(const QStringList &fileNames) {
     return QLatin1StringView("Range rings and the outlines of ") +
            drawn.join(QLatin1StringView(", "));
 }
+
+QString LegendReading(const std::vector<QLabel *> &labels) {
+    QStringList entries;
+    for (const QLabel *label : labels) {
+        const QString hint = label->toolTip();
+        if (!hint.isEmpty() && hint != QLatin1StringView(LegendNoFileHint))
+            entries.append(label->accessibleName() + QLatin1StringView(", ") + hint);
+    }
+    if (entries.isEmpty())
+        return {};
+    return QLatin1StringView("Legend: ") + entries.join(QLatin1StringView("; "));
+}

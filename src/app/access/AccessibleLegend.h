@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 class QLabel;
 class QObject;
 
@@ -17,3 +19,9 @@ void DescribeLegendLabel(QLabel *label);
 
 // The plot's description: the files drawn and their colours, in list order.
 QString PlotDescription(const QStringList &fileNames);
+
+// The legend read out, for the plot's description, since the labels take no focus: each label
+// that tells of a file, as named by DescribeLegendLabel and followed by its file as its hint
+// gives it ("Blue: Ranges from: 2.5 to 180.0 nm, polardata.bin"; a missing file's hint ends in
+// "(not found)"), joined with "; " and led by "Legend: ". Empty when no label tells of a file.
+QString LegendReading(const std::vector<QLabel *> &labels);
