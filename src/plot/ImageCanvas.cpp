@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -88,6 +89,10 @@ void TImageCanvas::LineTo(int x, int y) {
     // is the next one's start pixel: such lines are queued and drawn together, and only the last
     // of them needs its end pixel put back.
     if (FBits && FPen.width() == 1 && FPen.color().alpha() == 255) {
+        if (FImage.rect().contains(from) && FImage.rect().contains(to)) {
+            WriteLine(from, to, FPen.color().rgba());
+            return;
+        }
         if (!FQueued.empty() && FQueued.back().p2() != from)
             Flush();
         FQueued.emplace_back(from, to);
@@ -138,12 +143,49 @@ void TImageCanvas::PutPixel(const QPoint &at, QRgb colour) {
     line[at.x()] = colour;
 }
 
+// The toolkit's one-pixel lines step along the longer axis (x when both are as long) from the end
+// with the smaller coordinate, one pixel a row (column), and leave out the row of the other end.
+// Across, the position is kept in 16.16 fixed point: it starts at the first end, half a step on
+// for a rising slope, and the pixel is its whole part. With both ends on pixels of the image
+// nothing is clipped, so these are exactly its pixels. Of the two ends' rows, the start's is
+// coloured (its pixel is the start) and the end's is not.
+void TImageCanvas::WriteLine(const QPoint &from, const QPoint &to, QRgb colour) {
+    const int dx = to.x() - from.x();
+    const int dy = to.y() - from.y();
+    const bool steep = std::abs(dx) < std::abs(dy);
+    const bool forwards = steep ? dy > 0 : dx > 0;
+    const QPoint low = forwards ? from : to;
+    const int major = steep ? std::abs(dy) : std::abs(dx);
+    const int minor = forwards ? (steep ? dx : dy) : (steep ? -dx : -dy);
+    const int step = int((qint64(minor) * 65536) / major);
+    int across = (steep ? low.x() : low.y()) * 65536 + (step > 0 ? step / 2 : 0);
+    const auto put = [this, colour](int x, int y) {
+        reinterpret_cast<QRgb *>(FBits + qsizetype(y) * FBytesPerLine)[x] = colour;
+    };
+    // Backwards, the first row is the end's: it is passed over, and the start's row added.
+    const int first = forwards ? 0 : 1;
+    across += first * step;
+    for (int k = first; k < major; ++k, across += step) {
+        if (steep)
+            put(across >> 16, low.y() + k);
+        else
+            put(low.x() + k, across >> 16);
+    }
+    if (!forwards)
+        put(from.x(), from.y());
+}
+
 void TImageCanvas::SetFontColor(const QColor &colour) {
     FFontColour = colour;
 }
 
 void TImageCanvas::TextOut(int x, int y, const QString &text) {
     if (!FPainter.isActive() || text.isEmpty())
+        return;
+    // Many files write their names far below the picture: such a line, a whole line's height
+    // clear of it (no letter reaches that far above its line), is not laid out at all.
+    const int height = FPainter.fontMetrics().height();
+    if (y - height >= FImage.height() || y + 2 * height <= 0 || x >= FImage.width())
         return;
     Flush();
     FPainter.setPen(QPen(FFontColour));

@@ -40,6 +40,9 @@ private:
     // Draws the lines queued since the pen last changed.
     void Flush();
     void PutPixel(const QPoint &at, QRgb colour);
+    // Writes a line that lies wholly inside a 32-bit image straight into its pixels, the same
+    // pixels as a chain of one-pixel lines drawn by the toolkit.
+    void WriteLine(const QPoint &from, const QPoint &to, QRgb colour);
 
     QImage &FImage;
     qreal FPixelRatio;
