@@ -96,8 +96,7 @@ bool Replace(const QString &fileName, const QByteArray &text) {
 }
 
 bool HoldsAlready(const QString &fileName, const TSettingsIntegers &values) {
-    QFile file(fileName);
-    if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly))
+    if (!QFileInfo(fileName).isFile())
         return false;
     bool readable = true;
     TKeyMap merged = StoredIntegers(fileName, readable);
@@ -105,7 +104,7 @@ bool HoldsAlready(const QString &fileName, const TSettingsIntegers &values) {
         return false;
     for (const auto &[key, value] : values)
         merged[key] = value;
-    return file.readAll() == IniText(merged);
+    return FileHoldsExactly(fileName, IniText(merged));
 }
 
 // Files a writer killed while saving may leave: the locks QLockFile takes to clear away a stale
@@ -143,6 +142,14 @@ bool LockPlaceIsSafe(const QString &lockName) {
     return info.isFile() || (!info.exists() && !info.isSymLink());
 }
 } // namespace
+
+bool FileHoldsExactly(const QString &fileName, const QByteArray &text) {
+    // Checked first: reading a FIFO would wait for a writer.
+    if (!QFileInfo(fileName).isFile())
+        return false;
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) && file.size() == text.size() && file.readAll() == text;
+}
 
 std::optional<qint32> StoredInt32(const QVariant &stored) {
     bool ok = false;
