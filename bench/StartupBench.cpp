@@ -64,7 +64,9 @@ void MeasureStartUp(const TBenchFiles &files) {
         PrintRow(QString::fromLatin1(Stages[i].Label), FormatTiming(Summarise(stages[i])));
 
     // The same start in processor time, against a Qt program that only shows one window, and
-    // one whose window shows a line of text (so that it reads the font configuration as well).
+    // one whose window shows a line of text. The target is set against the second: a window
+    // with text reads the font configuration (most of the floor's work), which the empty one
+    // never does, and this program's window cannot show itself without text.
     for (const bool text : {false, true}) {
         const QStringList floorArguments =
             text ? QStringList{QStringLiteral("--text")} : QStringList();
@@ -87,7 +89,7 @@ void MeasureStartUp(const TBenchFiles &files) {
         PrintRow(text ? QStringLiteral("  start-up / minimal window with text, CPU")
                       : QStringLiteral("  start-up / minimal window, CPU"),
                  FormatRatio(cpu / floor),
-                 text ? QString() : QStringLiteral("<= %1").arg(FormatRatio(FloorTarget)),
-                 text ? TVerdict::Report : VerdictOf(cpu <= FloorTarget * floor));
+                 text ? QStringLiteral("<= %1").arg(FormatRatio(FloorTarget)) : QString(),
+                 text ? VerdictOf(cpu <= FloorTarget * floor) : TVerdict::Report);
     }
 }
