@@ -1,8 +1,10 @@
 #include "ChildModes.h"
 
 #include "BenchEnvironment.h"
+#include "BenchFiles.h"
 #include "DesignFont.h"
 #include "DesktopIdentity.h"
+#include "FileList.h"
 #include "PolarImage.h"
 #include "RawDataView.h"
 #include "RegistryVariables.h"
@@ -11,6 +13,7 @@
 #include "VireonForm.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -35,6 +38,7 @@ constexpr int PolarPlotPage = 1;
 constexpr int MemoryReloads = 3;
 constexpr int StartupTimeoutMs = 30000;
 constexpr int HugeScreenfulRuns = 500;
+constexpr int ManyReloads = 4;
 constexpr double NanosecondsPerSecond = 1e9;
 
 long PeakRssKiB() {
@@ -142,6 +146,34 @@ int RunStartupChild(QApplication &application, const QString &file, qint64 enter
     return watch.paintedAt() > 0 ? 0 : 1;
 }
 
+// Kept out of line, so that a profiler can count only the reloads (--toggle-collect).
+Q_NEVER_INLINE void ReloadManyFiles(TFormVireon &form, const QString &text) {
+    for (int reload = 0; reload < ManyReloads; ++reload) {
+        form.ProcessFileList(text);
+        QCoreApplication::processEvents();
+    }
+}
+
+int RunManyChild(const QString &folder, const QString &count) {
+    const QDir many(QDir(folder).filePath(QStringLiteral("many")));
+    many.mkpath(QStringLiteral("."));
+    QStringList names;
+    for (int i = 0; i < count.toInt(); ++i) {
+        names.append(many.filePath(QStringLiteral("site%1.bin").arg(i, 4, 10, QLatin1Char('0'))));
+        if (!WriteSampleFile(names.back(), 1, i))
+            return 1;
+    }
+    TFormVireon form{QStringList()};
+    form.show();
+    QCoreApplication::processEvents();
+    const QString text = FileListText(names);
+    form.ProcessFileList(text); // the first reload makes what later ones reuse
+    QCoreApplication::processEvents();
+    ReloadManyFiles(form, text);
+    std::printf("reloads=%d\n", ManyReloads);
+    return 0;
+}
+
 } // namespace
 
 bool IsChildMode(int argc, char **argv) {
@@ -176,6 +208,8 @@ int RunChildMode(int argc, char **argv) {
             return RunHugeChild(file);
         if (std::strcmp(argv[ModeArgument], StartupMode) == 0)
             return RunStartupChild(application, file, entered, applicationReady);
+        if (std::strcmp(argv[ModeArgument], ManyMode) == 0)
+            return RunManyChild(folder, file);
     } catch (const std::exception &error) {
         std::fprintf(stderr, "vireon_bench child: %s\n", error.what());
         return 1;

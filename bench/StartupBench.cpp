@@ -63,11 +63,24 @@ void MeasureStartUp(const TBenchFiles &files) {
     for (size_t i = 0; i < Stages.size(); ++i)
         PrintRow(QString::fromLatin1(Stages[i].Label), FormatTiming(Summarise(stages[i])));
 
-    // The same start in processor time, against a Qt program that only shows one window, and
-    // one whose window shows a line of text (so that it reads the font configuration as well).
-    for (const bool text : {false, true}) {
+    // The same start in processor time, against a Qt program that only shows one window, one
+    // whose window shows a line of text, and one that adds an empty tab control. The target is
+    // set against the second: a window with text reads the font configuration (most of the
+    // floor's work), which the empty one never does, and this program's window cannot show
+    // itself without text. The third only tells what the tab control alone costs.
+    struct TFloor {
+        const char *Option;
+        const char *Label;
+        bool Target;
+    };
+    constexpr std::array<TFloor, 3> Floors{{
+        {nullptr, "one window", false},
+        {"--text", "one window with text", true},
+        {"--tabs", "one window with text and a tab control", false},
+    }};
+    for (const TFloor &one : Floors) {
         const QStringList floorArguments =
-            text ? QStringList{QStringLiteral("--text")} : QStringList();
+            one.Option ? QStringList{QString::fromLatin1(one.Option)} : QStringList();
         const TPairedRuns paired = RunPaired(
             WarmUpRuns, PairedRuns, [&] { return RunSelfAsChild(arguments); },
             [&] { return RunProgram(QStringLiteral(VIREON_FLOOR_WINDOW), floorArguments); });
@@ -78,16 +91,15 @@ void MeasureStartUp(const TBenchFiles &files) {
         }
         const double cpu = Median(paired.Cpu);
         const double floor = Median(paired.FloorCpu);
+        const QString label = QString::fromLatin1(one.Label);
         PrintRow(QStringLiteral("CPU, process start to first plot painted (window icon set)"),
                  FormatSeconds(cpu) + QStringLiteral(" median of %1").arg(paired.Cpu.size()));
-        PrintRow(text ? QStringLiteral("CPU, minimal Qt program showing one window with text")
-                      : QStringLiteral("CPU, minimal Qt program showing one window"),
+        PrintRow(QStringLiteral("CPU, minimal Qt program showing ") + label,
                  FormatSeconds(floor) +
                      QStringLiteral(" median of %1").arg(paired.FloorCpu.size()));
-        PrintRow(text ? QStringLiteral("  start-up / minimal window with text, CPU")
-                      : QStringLiteral("  start-up / minimal window, CPU"),
+        PrintRow(QStringLiteral("  start-up / ") + label + QStringLiteral(", CPU"),
                  FormatRatio(cpu / floor),
-                 text ? QString() : QStringLiteral("<= %1").arg(FormatRatio(FloorTarget)),
-                 text ? TVerdict::Report : VerdictOf(cpu <= FloorTarget * floor));
+                 one.Target ? QStringLiteral("<= %1").arg(FormatRatio(FloorTarget)) : QString(),
+                 one.Target ? VerdictOf(cpu <= FloorTarget * floor) : TVerdict::Report);
     }
 }

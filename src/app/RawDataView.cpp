@@ -272,6 +272,12 @@ void TRawDataView::updateScrollBars() {
 }
 
 void TRawDataView::widenToVisibleLines() {
+    // Lines on a page that is not shown are measured once it is: nobody sees its bar before.
+    if (!isVisible()) {
+        FWidenWhenShown = true;
+        return;
+    }
+    FWidenWhenShown = false;
     // Only ever widens while scrolling, so the horizontal bar does not jump from page to page.
     const QFontMetrics metrics = fontMetrics();
     for (const QString &line : visibleLines())
@@ -319,6 +325,12 @@ void TRawDataView::paintEvent(QPaintEvent *) {
 void TRawDataView::resizeEvent(QResizeEvent *event) {
     QAbstractScrollArea::resizeEvent(event);
     updateScrollBars();
+}
+
+void TRawDataView::showEvent(QShowEvent *event) {
+    QAbstractScrollArea::showEvent(event);
+    if (FWidenWhenShown)
+        widenToVisibleLines();
 }
 
 void TRawDataView::changeEvent(QEvent *event) {

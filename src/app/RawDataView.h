@@ -69,6 +69,7 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -100,4 +101,5 @@ private:
     qsizetype FTop = 0;       // the first line on screen; the vertical bar follows it
     bool FSettingBar = false; // the view itself is moving the vertical bar
     bool FDragging = false;
+    bool FWidenWhenShown = false; // the lines were measured for nothing while hidden
 };

@@ -63,7 +63,9 @@ void TFormVireon::CreateControls() {
     PageControl1 = Named(new QTabWidget(this), "PageControl1");
     FLayout->add(PageControl1, {8, 8, 511, 531}, A::Left | A::Top | A::Right | A::Bottom);
 
-    TabSheetRawData = Named(new QWidget, "TabSheetRawData");
+    // Pages are made inside the tab control, so that their controls have the window's font
+    // from the start and are not measured in another one first.
+    TabSheetRawData = Named(new QWidget(PageControl1), "TabSheetRawData");
     MemoRawData = Named(new TRawDataView(TabSheetRawData), "MemoRawData");
     MemoRawData->setPlaceholderLines({QStringLiteral("Drag and drop a file to process....")});
     auto *rawLayout = new QVBoxLayout(TabSheetRawData);
@@ -71,7 +73,7 @@ void TFormVireon::CreateControls() {
     rawLayout->addWidget(MemoRawData);
     PageControl1->addTab(TabSheetRawData, QStringLiteral("Raw Data"));
 
-    TabSheetPolarPlot = Named(new QWidget, "TabSheetPolarPlot");
+    TabSheetPolarPlot = Named(new QWidget(PageControl1), "TabSheetPolarPlot");
     PageControl1->addTab(TabSheetPolarPlot, QStringLiteral("Polar Plot"));
     ImagePolarPlot = Named(new TPolarImage(TabSheetPolarPlot), "ImagePolarPlot");
     ImagePolarPlot->setGeometry(0, 0, 385, 305);

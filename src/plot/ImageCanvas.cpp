@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -44,6 +45,9 @@ TImageCanvas::TImageCanvas(QImage &image, qreal pixelRatio, const QFont &font)
         FBits = image.bits();
         FBytesPerLine = image.bytesPerLine();
     }
+    FWidth = image.width();
+    FHeight = image.height();
+    UpdatePixelWriting();
     FPainter.begin(&image);
     FPainter.setRenderHint(QPainter::Antialiasing, false);
     FPainter.setRenderHint(QPainter::TextAntialiasing, false);
@@ -64,6 +68,7 @@ void TImageCanvas::SetPenColor(const QColor &colour) {
         return;
     Flush();
     FPen.setColor(colour);
+    UpdatePixelWriting();
 }
 
 void TImageCanvas::SetPenWidth(int width) {
@@ -72,6 +77,12 @@ void TImageCanvas::SetPenWidth(int width) {
         return;
     Flush();
     FPen.setWidth(pixels);
+    UpdatePixelWriting();
+}
+
+void TImageCanvas::UpdatePixelWriting() {
+    FWritesPixels = FBits && FPen.width() == 1 && FPen.color().alpha() == 255;
+    FInk = FPen.color().rgba();
 }
 
 void TImageCanvas::MoveTo(int x, int y) {
@@ -87,7 +98,11 @@ void TImageCanvas::LineTo(int x, int y) {
     // A one-pixel opaque pen paints the same pixels whatever the order, and each line's end pixel
     // is the next one's start pixel: such lines are queued and drawn together, and only the last
     // of them needs its end pixel put back.
-    if (FBits && FPen.width() == 1 && FPen.color().alpha() == 255) {
+    if (FWritesPixels) {
+        if (Inside(from) && Inside(to)) {
+            WriteLine(from, to);
+            return;
+        }
         if (!FQueued.empty() && FQueued.back().p2() != from)
             Flush();
         FQueued.emplace_back(from, to);
@@ -123,19 +138,49 @@ void TImageCanvas::Flush() {
     if (leading > 0) {
         FPainter.setPen(FPen);
         FPainter.drawLines(FQueued.data(), leading);
-        const QRgb colour = FPen.color().rgba();
         for (int i = 0; i < leading; ++i)
-            PutPixel(FQueued[std::size_t(i)].p1(), colour);
+            PutPixel(FQueued[std::size_t(i)].p1());
     }
     DrawLine(FQueued.back());
     FQueued.clear();
 }
 
-void TImageCanvas::PutPixel(const QPoint &at, QRgb colour) {
-    if (!FImage.rect().contains(at))
-        return;
-    auto *line = reinterpret_cast<QRgb *>(FBits + qsizetype(at.y()) * FBytesPerLine);
-    line[at.x()] = colour;
+void TImageCanvas::PutPixel(const QPoint &at) {
+    if (Inside(at))
+        reinterpret_cast<QRgb *>(FBits + qsizetype(at.y()) * FBytesPerLine)[at.x()] = FInk;
+}
+
+// The toolkit's one-pixel lines step along the longer axis (x when both are as long) from the end
+// with the smaller coordinate, one pixel a row (column), and leave out the row of the other end.
+// Across, the position is kept in 16.16 fixed point: it starts at the first end, half a step on
+// for a rising slope, and the pixel is its whole part. With both ends on pixels of the image
+// nothing is clipped, so these are exactly its pixels. Of the two ends' rows, the start's is
+// coloured (its pixel is the start) and the end's is not.
+void TImageCanvas::WriteLine(const QPoint &from, const QPoint &to) {
+    const int dx = to.x() - from.x();
+    const int dy = to.y() - from.y();
+    const bool steep = std::abs(dx) < std::abs(dy);
+    const bool forwards = steep ? dy > 0 : dx > 0;
+    const QPoint low = forwards ? from : to;
+    const int major = steep ? std::abs(dy) : std::abs(dx);
+    const int minor = forwards ? (steep ? dx : dy) : (steep ? -dx : -dy);
+    const int step = int((qint64(minor) * 65536) / major);
+    int across = (steep ? low.x() : low.y()) * 65536 + (step > 0 ? step / 2 : 0);
+    const QRgb colour = FInk;
+    const auto put = [this, colour](int x, int y) {
+        reinterpret_cast<QRgb *>(FBits + qsizetype(y) * FBytesPerLine)[x] = colour;
+    };
+    // Backwards, the first row is the end's: it is passed over, and the start's row added.
+    const int first = forwards ? 0 : 1;
+    across += first * step;
+    for (int k = first; k < major; ++k, across += step) {
+        if (steep)
+            put(across >> 16, low.y() + k);
+        else
+            put(low.x() + k, across >> 16);
+    }
+    if (!forwards)
+        put(from.x(), from.y());
 }
 
 void TImageCanvas::SetFontColor(const QColor &colour) {
@@ -144,6 +189,11 @@ void TImageCanvas::SetFontColor(const QColor &colour) {
 
 void TImageCanvas::TextOut(int x, int y, const QString &text) {
     if (!FPainter.isActive() || text.isEmpty())
+        return;
+    // Many files write their names far below the picture: such a line, a whole line's height
+    // clear of it (no letter reaches that far above its line), is not laid out at all.
+    const int height = FPainter.fontMetrics().height();
+    if (y - height >= FHeight || y + 2 * height <= 0 || x >= FWidth)
         return;
     Flush();
     FPainter.setPen(QPen(FFontColour));

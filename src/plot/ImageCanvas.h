@@ -39,7 +39,14 @@ private:
     void DrawLine(const QLine &line);
     // Draws the lines queued since the pen last changed.
     void Flush();
-    void PutPixel(const QPoint &at, QRgb colour);
+    void PutPixel(const QPoint &at); // in the pen's colour, if inside
+    // Writes a line that lies wholly inside a 32-bit image straight into its pixels, the same
+    // pixels as a chain of one-pixel lines drawn by the toolkit.
+    void WriteLine(const QPoint &from, const QPoint &to);
+    void UpdatePixelWriting();
+    bool Inside(const QPoint &at) const {
+        return unsigned(at.x()) < unsigned(FWidth) && unsigned(at.y()) < unsigned(FHeight);
+    }
 
     QImage &FImage;
     qreal FPixelRatio;
@@ -52,4 +59,10 @@ private:
     std::vector<QLine> FQueued;
     uchar *FBits = nullptr;
     qsizetype FBytesPerLine = 0;
+    int FWidth = 0;
+    int FHeight = 0;
+    // The pen is one opaque pixel wide and the image takes single pixels: lines are written
+    // into it, in this colour.
+    bool FWritesPixels = false;
+    QRgb FInk = 0;
 };

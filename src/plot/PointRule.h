@@ -1,8 +1,11 @@
 #pragma once
 
 #include "PlotGeometry.h"
+#include "PolarRecord.h"
 
 #include <QPoint>
+
+#include <array>
 
 // Degrees to radians, as the plot has always used it.
 inline constexpr double DegreesToRadians = 0.017453292519943295;
@@ -17,6 +20,10 @@ inline constexpr double PixelCoordinateLimit = 2.0 * PixelRadiusLimit;
 // CentreX), y = Trunc(CentreY − cos(a)·r·ScaleY), truncated toward zero. A range whose pixel
 // radius is NaN (NaN itself, or infinite at scale 0) gives the centre.
 QPoint PolarPoint(double range, double bearingDegrees, const TPlotGeometry &geometry);
+
+// PolarPoint of every whole degree of a turn: points[b] for ranges[b] at bearing b.
+void PolarPointsOfTurn(const TBearingValues &ranges, const TPlotGeometry &geometry,
+                       std::array<QPoint, BearingCount> &points);
 
 // Truncates toward zero within ±PixelCoordinateLimit; NaN gives `fallback` truncated.
 int TruncatedPixel(double value, double fallback);

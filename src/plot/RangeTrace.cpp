@@ -65,19 +65,18 @@ void DrawRangeOutline(TCanvas &canvas, const TPlotGeometry &geometry, const TBea
     BlockRanges(ranges, BlockSize(blockingIndex), plotted);
 
     canvas.SetPenColor(colour);
-    QPoint first;
-    for (int i = TraceFirstIndex; i <= TraceLastIndex; ++i) {
-        const double value = SmoothedValue(plotted, i, smoothingIndex);
-        // i and i mod 360 name the same bearing; the reduced one has exact sines at 0 and 90.
-        const QPoint point = PolarPoint(value, i % BearingCount, geometry);
-        if (i == TraceFirstIndex) {
-            first = point;
-            canvas.MoveTo(point.x(), point.y());
-        } else {
-            canvas.LineTo(point.x(), point.y());
-        }
+    // i and i mod 360 name the same bearing; the reduced one has exact sines at 0 and 90.
+    TBearingValues smoothed = plotted;
+    if (smoothingIndex == Smoothed || smoothingIndex == SmoothedMore) {
+        for (int i = TraceFirstIndex; i <= TraceLastIndex; ++i)
+            smoothed[std::size_t(i % BearingCount)] = SmoothedValue(plotted, i, smoothingIndex);
     }
-    canvas.LineTo(first.x(), first.y());
+    std::array<QPoint, BearingCount> points;
+    PolarPointsOfTurn(smoothed, geometry, points);
+    canvas.MoveTo(points[0].x(), points[0].y());
+    for (std::size_t b = 1; b < points.size(); ++b)
+        canvas.LineTo(points[b].x(), points[b].y());
+    canvas.LineTo(points[0].x(), points[0].y());
 }
 
 void PlotPolarRecord(TCanvas &canvas, const TPlotGeometry &geometry, TPolarRecord &record,

@@ -1,5 +1,6 @@
 #include "RecentFiles.h"
 
+#include "SettingsFile.h"
 #include "SettingsLocation.h"
 
 #include <QDir>
@@ -77,11 +78,15 @@ bool SaveRecentFiles(const QString &fileName, const TRecentFiles &recent) {
     const QJsonObject object{{QStringLiteral("sets"), sets},
                              {QStringLiteral("openFolder"), recent.OpenFolder},
                              {QStringLiteral("saveFolder"), recent.SaveFolder}};
+    const QByteArray text = QJsonDocument(object).toJson();
+    // Opening the set that heads the list already changes nothing: the file stays as it is.
+    if (FileHoldsExactly(fileName, text))
+        return true;
     if (!QDir().mkpath(QFileInfo(fileName).path()))
         return false;
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write(QJsonDocument(object).toJson());
+    file.write(text);
     return file.commit();
 }

@@ -6,10 +6,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSettings>
 
+#include <algorithm>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -24,8 +24,10 @@ constexpr int LockWaitMs = 300;
 
 // Names the file store writes as they are; others it escapes, and they are not ours.
 bool PlainKey(const QString &key) {
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_.-]+$"));
-    return plain.match(key).hasMatch();
+    return !key.isEmpty() && std::all_of(key.begin(), key.end(), [](QChar c) {
+        return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') ||
+               c == u'_' || c == u'.' || c == u'-';
+    });
 }
 
 // Sorted as the file store sorts the keys of a section, so the file reads as it always has.
@@ -93,19 +95,42 @@ bool Replace(const QString &fileName, const QByteArray &text) {
     return file.commit();
 }
 
+bool HoldsAlready(const QString &fileName, const TSettingsIntegers &values) {
+    if (!QFileInfo(fileName).isFile())
+        return false;
+    bool readable = true;
+    TKeyMap merged = StoredIntegers(fileName, readable);
+    if (!readable)
+        return false;
+    for (const auto &[key, value] : values)
+        merged[key] = value;
+    return FileHoldsExactly(fileName, IniText(merged));
+}
+
 // Files a writer killed while saving may leave: the locks QLockFile takes to clear away a stale
 // lock. QSaveFile writes its new file unnamed where the system can (O_TMPFILE), so a kill leaves
 // nothing; its named temporary files elsewhere ("vireon.conf.AbC123") cannot be told from a
 // user's "vireon.conf.notes1", and are left alone like everything else beside the file.
+// "NAME.lock" followed by ".rmlock" once or more.
+bool IsLeftoverOf(QStringView name, const QString &fileName) {
+    const QString lock = fileName + QStringLiteral(".lock");
+    if (!name.startsWith(lock))
+        return false;
+    QStringView rest = name.mid(lock.size());
+    const QLatin1StringView rmlock(".rmlock");
+    if (rest.isEmpty())
+        return false;
+    while (rest.startsWith(rmlock))
+        rest = rest.mid(rmlock.size());
+    return rest.isEmpty();
+}
+
 void RemoveLeftovers(const QString &fileName) {
     const QFileInfo info(fileName);
     const QDir dir = info.dir();
-    const QString stem = QRegularExpression::escape(info.fileName());
-    const QRegularExpression leftover(QStringLiteral("^") + stem +
-                                      QStringLiteral("\\.lock(\\.rmlock)+$"));
     const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &name : names) {
-        if (leftover.match(name).hasMatch())
+        if (IsLeftoverOf(name, info.fileName()))
             QFile::remove(dir.filePath(name));
     }
 }
@@ -117,6 +142,14 @@ bool LockPlaceIsSafe(const QString &lockName) {
     return info.isFile() || (!info.exists() && !info.isSymLink());
 }
 } // namespace
+
+bool FileHoldsExactly(const QString &fileName, const QByteArray &text) {
+    // Checked first: reading a FIFO would wait for a writer.
+    if (!QFileInfo(fileName).isFile())
+        return false;
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) && file.size() == text.size() && file.readAll() == text;
+}
 
 std::optional<qint32> StoredInt32(const QVariant &stored) {
     bool ok = false;
@@ -154,6 +187,9 @@ bool WriteSettingsFile(const QString &fileName, const TSettingsIntegers &values,
     else if (!turn.try_lock_for(std::chrono::milliseconds(waitMs)))
         return false;
 
+    // A save that would write what the file holds already leaves it as it is.
+    if (HoldsAlready(fileName, values))
+        return true;
     if (!QDir().mkpath(QFileInfo(fileName).path()))
         return false;
     // Only a regular file (or a link to one) is replaced; anything else is left alone.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -14,6 +15,10 @@ using TSettingsIntegers = QList<QPair<QString, qint32>>;
 // The 32-bit integer a stored value holds: the registry hands back an int, the file store text.
 // Anything else (other types, fractions, numbers beyond 32 bits) is no integer of ours.
 std::optional<qint32> StoredInt32(const QVariant &stored);
+
+// True when `fileName` is a regular file (or a link to one) holding exactly `text`: a save of
+// `text` would change nothing.
+bool FileHoldsExactly(const QString &fileName, const QByteArray &text);
 
 // Replaces the settings file `fileName` (the file behind the program's key, in the INI format
 // QSettings reads) by one holding `values` and every other 32-bit integer the key holds now, in

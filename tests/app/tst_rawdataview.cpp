@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -130,6 +131,7 @@ private Q_SLOTS:
     void reloadClampsScrollAndSelection();
     void wideLinesScrollHorizontally_data();
     void wideLinesScrollHorizontally();
+    void widthIsMeasuredOnceThePageIsShown();
     void copyTakesUpToTheLimit();
     void dropsReachTheParent();
     void everyLineOfAHugeFileIsReachable();
@@ -449,6 +451,29 @@ void TestRawDataView::wideLinesScrollHorizontally() {
     QCOMPARE(bar->value() > 0, scrolls);
     QTest::keyClick(&view, Qt::Key_Left);
     QCOMPARE(bar->value(), 0);
+}
+
+// On a page that is not shown the lines are measured once it is: a page of a tab control that
+// is shown again keeps its size, with no resize to measure them then.
+void TestRawDataView::widthIsMeasuredOnceThePageIsShown() {
+    std::vector<TFileRecord> records = Records(1);
+    records[0].Ranges[5] = 1e300;
+    TRawListing listing;
+    Fill(listing, records);
+    QStackedWidget pages;
+    pages.resize(ViewWidth, ViewHeight);
+    auto *shown = new QWidget;
+    auto *view = new TRawDataView;
+    pages.addWidget(shown);
+    pages.addWidget(view);
+    pages.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&pages));
+    // Shown once already, so that showing it again sends no resize.
+    pages.setCurrentWidget(view);
+    pages.setCurrentWidget(shown);
+    view->setListing(&listing);
+    pages.setCurrentWidget(view);
+    QVERIFY(view->horizontalScrollBar()->maximum() > 0);
 }
 
 void TestRawDataView::copyTakesUpToTheLimit() {

@@ -314,10 +314,12 @@ void TestImageCanvas::nullImageIsHarmless() {
 void TestImageCanvas::chainedLinesMatchLinesDrawnOneByOne_data() {
     QTest::addColumn<quint32>("seed");
     QTest::addColumn<int>("reach"); // how far beyond the image the points may lie
-    QTest::newRow("inside") << 1u << 0;
-    QTest::newRow("inside, other points") << 2u << 0;
-    QTest::newRow("crossing the edges") << 3u << 40;
-    QTest::newRow("far outside") << 4u << 4000;
+    QTest::addColumn<int>("side");
+    QTest::newRow("inside") << 1u << 0 << 64;
+    QTest::newRow("inside, other points") << 2u << 0 << 64;
+    QTest::newRow("inside, long lines") << 5u << 0 << 1024;
+    QTest::newRow("crossing the edges") << 3u << 40 << 64;
+    QTest::newRow("far outside") << 4u << 4000 << 64;
 }
 
 // The canvas draws a chain of one-pixel lines of one opaque colour together. On a 24-bit image
@@ -326,11 +328,11 @@ void TestImageCanvas::chainedLinesMatchLinesDrawnOneByOne_data() {
 void TestImageCanvas::chainedLinesMatchLinesDrawnOneByOne() {
     QFETCH(quint32, seed);
     QFETCH(int, reach);
-    constexpr int Side = 64;
-    QImage chained = FilledImage(Side, Side);
+    QFETCH(int, side);
+    QImage chained = FilledImage(side, side);
     QImage single = chained.convertToFormat(QImage::Format_RGB888);
     std::mt19937 random(seed);
-    std::uniform_int_distribution<int> coordinate(-reach, Side - 1 + reach);
+    std::uniform_int_distribution<int> coordinate(-reach, side - 1 + reach);
     std::uniform_int_distribution<int> nearby(-3, 3);
     std::uniform_int_distribution<int> choice(0, 9);
     const QColor colours[] = {Ink, QColor(0, 0, 255), QColor(40, 40, 40)};
@@ -341,7 +343,7 @@ void TestImageCanvas::chainedLinesMatchLinesDrawnOneByOne() {
     };
     std::vector<TStep> steps;
     QPoint at(coordinate(random), coordinate(random));
-    for (int i = 0; i < 600; ++i) {
+    for (int i = 0; i < 3000; ++i) {
         const int c = choice(random);
         if (c == 0) {
             steps.push_back({2, {}, int(random() % 3)});

@@ -117,6 +117,7 @@ private Q_SLOTS:
     void lockFileNeverHoldsUp_data();
     void lockFileNeverHoldsUp();
     void leftoversOfAKilledWriterGo();
+    void saveThatChangesNothingLeavesTheFile();
     void fullDiskKeepsOldFile_data();
     void fullDiskKeepsOldFile();
     void whatIsNotARegularFileIsNeverOpened_data();
@@ -251,6 +252,23 @@ void TestSettingsFile::leftoversOfAKilledWriterGo() {
     QVERIFY(WriteSettingsFile(storeFile(), Placement(50)));
     QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden),
              (QStringList{QStringLiteral("Other.conf"), QStringLiteral("Vireon.conf")}));
+}
+
+// A save replaces the file by a new one (a new inode) unless the file holds its text already.
+void TestSettingsFile::saveThatChangesNothingLeavesTheFile() {
+    const auto inode = [this] {
+        struct stat info {};
+        return ::stat(QFile::encodeName(storeFile()).constData(), &info) == 0 ? info.st_ino
+                                                                              : ino_t(0);
+    };
+    QVERIFY(WriteSettingsFile(storeFile(), Placement(50)));
+    const ino_t first = inode();
+    QVERIFY(first != 0);
+    QVERIFY(WriteSettingsFile(storeFile(), Placement(50)));
+    QCOMPARE(inode(), first);
+    QVERIFY(WriteSettingsFile(storeFile(), Placement(51)));
+    QVERIFY(inode() != first);
+    QCOMPARE(Contents(storeFile()), PlacementText(51));
 }
 
 void TestSettingsFile::fullDiskKeepsOldFile_data() {
