@@ -29,6 +29,9 @@ target_include_directories(tst_plotpicture PRIVATE ${_sources}/plot)
 vireon_add_windows_test(tst_filehistory history/tst_filehistory.cpp)
 vireon_add_windows_test(tst_recordaccess history/tst_recordaccess.cpp)
 vireon_add_windows_test(tst_viewscene history/tst_viewscene.cpp)
+vireon_add_windows_test(tst_renderhistory history/tst_renderhistory.cpp)
+target_compile_definitions(tst_renderhistory PRIVATE VIREON_RENDER="$<TARGET_FILE:vireon-render>")
+add_dependencies(tst_renderhistory vireon-render)
 vireon_add_windows_test(tst_settingslocation settings/tst_settingslocation.cpp)
 vireon_add_windows_test(tst_recentfiles settings/tst_recentfiles.cpp settings/SettingsSandbox.cpp)
 target_include_directories(tst_recentfiles PRIVATE ${_sources}/settings)
@@ -83,12 +86,11 @@ add_test(NAME windows_fresh_keys
 set_tests_properties(windows_fresh_keys PROPERTIES FIXTURES_SETUP windows_fresh_keys)
 
 # Not here, as they need what Windows does not have: the POSIX calls of tst_polarfilereader,
-# tst_picturefile, tst_badinputs and tst_plotactions (FIFOs, devices, symbolic links, file-size
-# limits); the settings files of tst_registryinteger, tst_registryforminfo, tst_settingsfile,
+# tst_picturefile, tst_badinputs, tst_plotactions and tst_render (FIFOs, devices, symbolic links,
+# file-size limits); the settings files of tst_registryinteger, tst_registryforminfo, tst_settingsfile,
 # tst_settingsgarbage and tst_scalechoices (tst_windowsplatform covers the registry); Linux's
 # desktop files, fonts-wine and signals (tst_desktopidentity, tst_designfont, tst_termination);
-# vireon-render run as a program of the build
-# (tst_render, tst_renderhistory); Qt Svg (tst_svgpicture).
+# Qt Svg (tst_svgpicture).
 
 # What tests/windows/e2e.sh needs besides the programs: a session's end, sent as Windows sends it.
 add_executable(vireon_endsession windows/endsession_main.cpp)
