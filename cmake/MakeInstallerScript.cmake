@@ -1,5 +1,5 @@
 # cmake -DSOURCE=portable -DTEMPLATE=vireon.nsi.in -DSCRIPT=vireon.nsi -DOUTPUT=setup.exe
-#       -DVERSION=x.y.z.w -DLICENSE=file -P MakeInstallerScript.cmake
+#       -DVERSION=x.y.z.w -DLICENSE=file -DICON=file.ico -P MakeInstallerScript.cmake
 # Writes the installer's script from the portable folder: each file installed by name, and the
 # uninstaller deleting exactly those files and then the folders, if nothing else is left in them.
 file(GLOB_RECURSE _files RELATIVE ${SOURCE} ${SOURCE}/*)

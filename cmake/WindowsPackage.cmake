@@ -61,9 +61,10 @@ if(MAKENSIS)
                 -DTEMPLATE=${PROJECT_SOURCE_DIR}/cmake/vireon.nsi.in
                 -DSCRIPT=${PROJECT_BINARY_DIR}/vireon.nsi -DOUTPUT=${VIREON_INSTALLER}
                 -DVERSION=${PROJECT_VERSION} -DLICENSE=${PROJECT_SOURCE_DIR}/LICENSE
+                -DICON=${VIREON_ICON}
                 -P ${PROJECT_SOURCE_DIR}/cmake/MakeInstallerScript.cmake
         COMMAND ${MAKENSIS} -V2 ${PROJECT_BINARY_DIR}/vireon.nsi
-        DEPENDS vireon_portable
+        DEPENDS vireon_portable vireon_icon
         COMMENT "Installer ${VIREON_PACKAGE_NAME}-setup.exe"
         VERBATIM)
 endif()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs a Windows program of the build tree under Wine: wine-run.sh BUILD_DIR PROGRAM [ARGS...].
 # The Wine prefix is the build tree's own (BUILD_DIR/wine, or $WINEPREFIX), made on first use and
-# set to Windows 10; the Qt DLLs, its plugins and the MinGW runtime are found through WINEPATH.
+# set to Windows 10; the Qt DLLs, its plugins and the MinGW runtime are found through WINEPATH, and
+# the QT_ variables of the environment reach the program.
 # CMake names it as the cross-compiling emulator, so `ctest` in the build tree runs the tests.
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -42,4 +43,9 @@ for dir in "${runtime[@]}"; do
 done
 export WINEPATH=$winepath
 export QT_PLUGIN_PATH=$(windows_path "$qt/plugins")
+# Wine keeps the QT_ variables from Windows programs (they are the Linux Qt's) and gives them
+# WINEQT_... as QT_... instead: so QT_QPA_PLATFORM and the others reach the Windows Qt.
+while IFS= read -r name; do
+  export "WINE$name=${!name}"
+done < <(compgen -e | grep '^QT_' || true)
 exec wine "$@"

@@ -160,13 +160,17 @@ std::optional<TViewChoice> ViewChoiceOf(const QCommandLineParser &parser,
 
 int RunRenderCommand(const QStringList &arguments) {
     QCommandLineParser parser;
+    // The help names only the formats this build writes.
+    const bool svg = SvgAvailable();
     parser.setApplicationDescription(
         QStringLiteral("Draws the polar plot of range files, as Vireon shows and saves it, into a "
-                       "PNG or SVG file."));
-    const QCommandLineOption output(QStringLiteral("o"),
-                                    QStringLiteral("Write the picture to <file>, PNG or SVG by "
-                                                   "its suffix (.png, .svg)."),
-                                    QStringLiteral("file"));
+                       "%1 file.")
+            .arg(svg ? QStringLiteral("PNG or SVG") : QStringLiteral("PNG")));
+    const QCommandLineOption output(
+        QStringLiteral("o"),
+        svg ? QStringLiteral("Write the picture to <file>, PNG or SVG by its suffix (.png, .svg).")
+            : QStringLiteral("Write the picture to <file>, a PNG file (.png)."),
+        QStringLiteral("file"));
     const QCommandLineOption size(
         QStringLiteral("size"),
         QStringLiteral("The plot's width and height in pixels, %1 to %2 (default %3); the legend "
@@ -220,7 +224,8 @@ int RunRenderCommand(const QStringList &arguments) {
     const QCommandLineOption history(
         QStringLiteral("history"),
         QStringLiteral("Write the chart of each file's largest and median range per record to "
-                       "<file>, PNG or SVG by its suffix."),
+                       "<file>, %1.")
+            .arg(svg ? QStringLiteral("PNG or SVG by its suffix") : QStringLiteral("a PNG file")),
         QStringLiteral("file"));
     parser.addOptions({output, size, blocking, smoothing, units, noLegend, rings, labels, bearings,
                        allowMissing, record, envelope, change, history});
@@ -244,7 +249,9 @@ int RunRenderCommand(const QStringList &arguments) {
     const QString outputName = parser.value(output);
     const QString historyName = parser.value(history);
     if (outputName.isEmpty() && historyName.isEmpty())
-        return BadCommandLine(QStringLiteral("no output file given (-o OUT.png or -o OUT.svg)"));
+        return BadCommandLine(
+            svg ? QStringLiteral("no output file given (-o OUT.png or -o OUT.svg)")
+                : QStringLiteral("no output file given (-o OUT.png)"));
     if (!outputName.isEmpty() && !PictureFormatOf(outputName))
         return BadCommandLine(UnknownPictureFormatMessage(outputName));
     if (!historyName.isEmpty() && !PictureFormatOf(historyName))
@@ -255,7 +262,7 @@ int RunRenderCommand(const QStringList &arguments) {
     const auto svgWanted = [](const QString &name) {
         return !name.isEmpty() && *PictureFormatOf(name) == TPictureFormat::Svg;
     };
-    if ((svgWanted(outputName) || svgWanted(historyName)) && !SvgAvailable())
+    if ((svgWanted(outputName) || svgWanted(historyName)) && !svg)
         return BadCommandLine(QString::fromLatin1(SvgNotAvailableMessage));
     bool isNumber = false;
     const int side = parser.value(size).toInt(&isNumber);

@@ -1,5 +1,6 @@
 #include "RawDataView.h"
 
+#include "FileAccess.h"
 #include "FormFixture.h"
 #include "PolarFileReader.h"
 #include "RawListing.h"
@@ -20,8 +21,6 @@
 #include <QWindow>
 
 #include <cstdlib>
-
-#include <fcntl.h>
 
 namespace {
 
@@ -533,7 +532,7 @@ void TestRawDataView::everyLineOfAHugeFileIsReachable() {
             QSKIP("no room for a sparse file of 36 GiB here");
     }
     TRawListing listing;
-    listing.list(::open(QFile::encodeName(name).constData(), O_RDONLY | O_CLOEXEC));
+    listing.list(OpenRangeFile(name).File);
     QVERIFY(listing.isOpen());
     listing.setRecordCount(Size / RecordBytes);
     TShownView shown(&listing);

@@ -8,6 +8,7 @@
 #include "TestFiles.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -191,7 +192,7 @@ void TestReloadProgress::resizeDuringAReloadIsAnsweredOnceAfterIt() {
     // And the resize was answered after it: the plot is drawn for the new size.
     QCOMPARE(image->picture().width(), image->width());
     QVERIFY(image->width() > sideBefore);
-    QCOMPARE(f.Form->FileListText(), longFile);
+    QCOMPARE(f.Form->FileListText(), QDir::toNativeSeparators(longFile));
     QCOMPARE(f.text("LabelBlue"), QStringLiteral("Ranges from: 0.0 to 77.0 nm"));
     QCOMPARE(f.child<TRawDataView>("MemoRawData")->lineCount(), LongRecords * BearingCount);
 }

@@ -25,8 +25,6 @@
 
 #include <cstdio>
 
-#include <unistd.h>
-
 using Records = std::vector<TFileRecord>;
 
 namespace {
@@ -311,7 +309,8 @@ void TestVireonForm::dropsAnywhereOnTheTabControl() {
     QVERIFY(target->isVisible());
 
     QVERIFY(DropOn(target, {second, first}));
-    QCOMPARE(f.Form->FileListText(), second + '|' + first);
+    // Dropped names are as the system writes them (with backslashes on Windows).
+    QCOMPARE(f.Form->FileListText(), QDir::toNativeSeparators(second + '|' + first));
     QCOMPARE(f.Form->PolarRecords().size(), size_t(2));
     QCOMPARE(f.text("LabelBlue"), QStringLiteral("Ranges from: 60.0 to 60.0 nm"));
     QCOMPARE(f.child<TRawDataView>("MemoRawData")->lineText(0),
@@ -356,7 +355,7 @@ void TestVireonForm::missingNameBecomesAnEmptyRecord() {
     const QString gone = FFiles.write("gone.bin", {TTestFiles::uniform(400)});
     TFormFixture f({a, gone});
     QCOMPARE(f.Form->PolarRecords()[1].MaxRange, 400.0);
-    QVERIFY(QFile::remove(gone));
+    QVERIFY(RemoveNow(gone));
     f.child<QComboBox>("ComboBoxBlocking")->setCurrentIndex(0);
     QCOMPARE(f.Form->PolarRecords()[1].MaxRange, 0.0);
     QCOMPARE(f.Form->PolarRecords()[1].FileName, QString());
@@ -404,15 +403,14 @@ void TestVireonForm::rawDataListsWhatTheReloadSaw() {
     const QString other =
         FFiles.write("other.bin", {TTestFiles::uniform(2, 20), TTestFiles::uniform(3, 30),
                                    TTestFiles::uniform(4)});
-    QVERIFY(::rename(QFile::encodeName(other).constData(), QFile::encodeName(name).constData()) ==
-            0);
+    QVERIFY(RenameOver(other, name));
     QCOMPARE(memo->lineText(359), QString::fromUtf8("359°  1.0  10.0"));
     blocking->setCurrentIndex(blocking->currentIndex() == 0 ? 1 : 0);
     QCOMPARE(memo->lineCount(), 3 * BearingCount);
     QCOMPARE(memo->lineText(360), QString::fromUtf8("000°  3.0  30.0"));
 
     // Cut short in place: the lines it lost show as missing, on screen and when copied.
-    QVERIFY(::truncate(QFile::encodeName(name).constData(), RecordBytes + RecordBytes / 2) == 0);
+    QVERIFY(CutTo(name, RecordBytes + RecordBytes / 2));
     const QString missing = QStringView(MissingLineText).toString();
     QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
     QCOMPARE(memo->lineCount(), 3 * BearingCount);
@@ -464,11 +462,22 @@ void TestVireonForm::errorBoxNamesTheFailingFile() {
         },
         grab);
     QCOMPARE(text, QStringLiteral("Read beyond end of file."));
-    QCOMPARE(informative, bad);
+    QCOMPARE(informative, QDir::toNativeSeparators(bad));
 
-    // A failed check of the name is named the same way; the folder and the skipped name are not
-    // errors but hints.
+    // The folder and the skipped name are not errors but hints.
     const QString folder = FFiles.dir();
+    QCOMPARE(ErrorBoxOf([&] {
+                 QVERIFY(DropOn(f.child("ImagePolarPlot"), {folder, a}));
+             }),
+             QString());
+    QCOMPARE(f.child("LabelBlue")->toolTip(),
+             QDir::toNativeSeparators(folder) + QStringLiteral(" (not a file)"));
+    QCOMPARE(f.child("LabelRed")->toolTip(), QDir::toNativeSeparators(a));
+
+    // A failed check of the name is named the same way.
+#ifdef Q_OS_WIN
+    QSKIP("Wine finds no file of a name 5000 characters long, where Linux fails the check");
+#endif
     const QString tooLong = FFiles.path(QString(5000, u'x'));
     QCOMPARE(ErrorBoxOf(
                  [&] {
@@ -476,13 +485,7 @@ void TestVireonForm::errorBoxNamesTheFailingFile() {
                  },
                  grab),
              QStringLiteral("I/O error %1.").arg(ENAMETOOLONG));
-    QCOMPARE(informative, tooLong);
-    QCOMPARE(ErrorBoxOf([&] {
-                 QVERIFY(DropOn(f.child("ImagePolarPlot"), {folder, a}));
-             }),
-             QString());
-    QCOMPARE(f.child("LabelBlue")->toolTip(), folder + QStringLiteral(" (not a file)"));
-    QCOMPARE(f.child("LabelRed")->toolTip(), a);
+    QCOMPARE(informative, QDir::toNativeSeparators(tooLong));
 }
 
 void TestVireonForm::imageIsTheLargestSquare_data() {

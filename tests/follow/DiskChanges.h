@@ -1,12 +1,12 @@
 #pragma once
 
 #include "PolarFileWriter.h"
+#include "TestFiles.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QString>
 
-#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -31,8 +31,7 @@ inline bool RewriteInPlace(const QString &path, const QByteArray &bytes) {
 // Writes a new file beside it and renames it over the name: another file under the same name.
 inline bool RenameOver(const QString &path, const QByteArray &bytes) {
     const QString fresh = path + QStringLiteral(".new");
-    return RewriteInPlace(fresh, bytes) && std::rename(QFile::encodeName(fresh).constData(),
-                                                       QFile::encodeName(path).constData()) == 0;
+    return RewriteInPlace(fresh, bytes) && RenameOver(fresh, path);
 }
 
 inline bool Delete(const QString &path) {

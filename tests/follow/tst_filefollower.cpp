@@ -209,6 +209,12 @@ void TestFileFollower::aFolderThatComesBackIsWatchedAgain_data() {
 
 void TestFileFollower::aFolderThatComesBackIsWatchedAgain() {
     QFETCH(QString, below);
+#ifdef Q_OS_WIN
+    // There a deleted folder stays until the watch on it lets go, so the one above it is not
+    // empty and cannot be deleted while the file below is followed.
+    if (below != QStringLiteral("d"))
+        QSKIP("Windows deletes no folder whose watched subfolder is still held");
+#endif
     TTestFiles files;
     const QString top = files.path("d");
     const QString folder = files.path(below);

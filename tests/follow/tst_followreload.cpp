@@ -147,6 +147,12 @@ void TestFollowReload::everyWayOfReplacingReloads_data() {
 void TestFollowReload::everyWayOfReplacingReloads() {
     QFETCH(TChange, change);
     QFETCH(QString, legend);
+#ifdef Q_OS_WIN
+    // Wine keeps a deleted file's name until its last handle closes, and the window holds the
+    // file it lists open: the reload reads it again.
+    if (QTest::currentDataTag() == QStringLiteral("delete"))
+        QSKIP("under Wine a deleted file that is listed keeps its name");
+#endif
     const QString first = FFiles.writeBytes("way-first.bin", Records(1, 50));
     const QString second = FFiles.writeBytes("way-second.bin", Records(1, 100));
     TFormFixture f({first, second});

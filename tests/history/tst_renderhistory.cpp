@@ -1,5 +1,6 @@
 // vireon-render's choices of what to draw of a file's records, and its history chart.
 
+#include "PictureFile.h"
 #include "RenderRun.h"
 #include "TestFiles.h"
 
@@ -118,6 +119,13 @@ void TestRenderHistory::historyChart() {
     QFile::remove(FFiles.path(name));
     // The chart alone: no plot is asked for.
     const TRun run = Render({"--history", name, "--size", "500", "a.bin", "b.bin"}, FFiles.dir());
+    if (name.endsWith(QStringLiteral(".svg")) && !SvgAvailable()) {
+        // A build without SVG says so and writes nothing.
+        QCOMPARE(run.Status, 2);
+        QVERIFY2(run.Err.contains(QLatin1StringView(SvgNotAvailableMessage)), qPrintable(run.Err));
+        QVERIFY(!QFile::exists(FFiles.path(name)));
+        return;
+    }
     QCOMPARE(run.Status, 0);
     const QByteArray bytes = FileContents(FFiles.path(name));
     if (name.endsWith(QStringLiteral(".svg"))) {

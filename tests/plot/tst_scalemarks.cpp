@@ -96,7 +96,8 @@ class TestScaleMarks : public QObject {
 private Q_SLOTS:
     void textsNeverOverlap_data();
     void textsNeverOverlap();
-    void svgAndPrinterWriteTheSameTexts();
+    void svgWritesTheTexts();
+    void printerWritesTheTextsWhereTheBitmapDoes();
     void offByDefault();
 };
 
@@ -185,15 +186,19 @@ void TestScaleMarks::textsNeverOverlap() {
         QVERIFY2(ink[k] > 0, qPrintable(marked.Texts[names + k]));
 }
 
-void TestScaleMarks::svgAndPrinterWriteTheSameTexts() {
-    const TPlotScene scene = Scene(271.0);
-    const QString svg = QString::fromUtf8(PictureSvg(scene));
+void TestScaleMarks::svgWritesTheTexts() {
+    if (!SvgAvailable())
+        QSKIP("this build writes no SVG");
+    const QString svg = QString::fromUtf8(PictureSvg(Scene(271.0)));
     for (const char *text : {"50 nm", "100 nm", "150 nm", "200 nm", "250 nm"})
         QVERIFY2(svg.contains(QStringLiteral(">%1<").arg(QLatin1StringView(text))), text);
     for (const char *mark : {"N", "E", "S", "W"})
         QVERIFY2(svg.contains(QStringLiteral(">%1<").arg(QLatin1StringView(mark))), mark);
+}
 
-    // The printer's vector drawing of the same scene writes the texts at the bitmap's places.
+void TestScaleMarks::printerWritesTheTextsWhereTheBitmapDoes() {
+    // The printer's vector drawing of the scene writes the texts at the bitmap's places.
+    const TPlotScene scene = Scene(271.0);
     const TDrawn bitmap = Draw(271.0, true, 1.0);
     QImage page = FilledImage(PictureSize(scene).width(), PictureSize(scene).height());
     {

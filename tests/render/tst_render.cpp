@@ -286,6 +286,10 @@ void TestRender::helpAndVersion() {
          {"-o <file>", "--size <N>", "--blocking <degrees>", "--smoothing <mode>", "--units <unit>",
           "--no-legend", "--allow-missing", "--help", "--version", "FILE…"})
         QVERIFY2(help.Out.contains(QString::fromUtf8(option)), option);
+    // Qt Svg is part of every Linux build, so the help offers both formats.
+    QVERIFY(help.Out.contains(QStringLiteral("into a PNG or SVG file.")));
+    QVERIFY(help.Out.contains(QStringLiteral("PNG or SVG by its suffix")));
+    QVERIFY(help.Out.contains(QStringLiteral("(.png, .svg).")));
     const TRun version = Render({"--version"}, FFiles.dir());
     QCOMPARE(version.Status, 0);
     QCOMPARE(version.Out, QStringLiteral("vireon-render 2021.5.5.6\n"));

@@ -15,6 +15,11 @@ void Plant(const QString &fileName, const QByteArray &contents) {
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(file.write(contents), contents.size());
 }
+
+// The absolute name of range file `name` in /data (on Windows, of the current drive).
+QString Data(const QString &name) {
+    return QFileInfo(QStringLiteral("/data/") + name + QStringLiteral(".bin")).absoluteFilePath();
+}
 } // namespace
 
 class TestRecentFiles : public QObject {
@@ -39,19 +44,19 @@ void TestRecentFiles::addKeepsNewestFirst() {
                          QDir::current().absoluteFilePath(QStringLiteral("b.bin"))};
     QCOMPARE(recent.Sets, QList<QStringList>{ab});
     for (int i = 0; i < 12; ++i)
-        recent.Add({QStringLiteral("/data/%1.bin").arg(i)});
+        recent.Add({Data(QString::number(i))});
     QCOMPARE(recent.Sets.size(), TRecentFiles::MaxSets);
-    QCOMPARE(recent.Sets.first(), QStringList{QStringLiteral("/data/11.bin")});
-    QCOMPARE(recent.Sets.last(), QStringList{QStringLiteral("/data/2.bin")});
+    QCOMPARE(recent.Sets.first(), QStringList{Data("11")});
+    QCOMPARE(recent.Sets.last(), QStringList{Data("2")});
     // Opening a set again moves it to the top, once.
-    recent.Add({QStringLiteral("/data/5.bin")});
+    recent.Add({Data("5")});
     QCOMPARE(recent.Sets.size(), TRecentFiles::MaxSets);
-    QCOMPARE(recent.Sets.first(), QStringList{QStringLiteral("/data/5.bin")});
-    QCOMPARE(recent.Sets.count(QStringList{QStringLiteral("/data/5.bin")}), 1);
+    QCOMPARE(recent.Sets.first(), QStringList{Data("5")});
+    QCOMPARE(recent.Sets.count(QStringList{Data("5")}), 1);
     // The same names in another order are another set.
-    recent.Add({QStringLiteral("/data/b.bin"), QStringLiteral("/data/a.bin")});
-    recent.Add({QStringLiteral("/data/a.bin"), QStringLiteral("/data/b.bin")});
-    QCOMPARE(recent.Sets[1], (QStringList{"/data/b.bin", "/data/a.bin"}));
+    recent.Add({Data("b"), Data("a")});
+    recent.Add({Data("a"), Data("b")});
+    QCOMPARE(recent.Sets[1], (QStringList{Data("b"), Data("a")}));
 }
 
 void TestRecentFiles::storedBesideTheSettingsKey() {

@@ -30,3 +30,12 @@ public:
 private:
     QTemporaryDir FDir;
 };
+
+// Renames `from` over `to`, replacing the file there as a writing program does, also on Windows,
+// where rename() refuses a name that exists and no open file is replaced.
+bool RenameOver(const QString &from, const QString &to);
+// Deletes the file so that its name is free at once, also on Windows, where a file that is still
+// open keeps its name until its last handle closes: it is moved aside first.
+bool RemoveNow(const QString &path);
+// Cuts the file `path` down to `size` bytes in place.
+bool CutTo(const QString &path, qint64 size);

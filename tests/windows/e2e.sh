@@ -2,9 +2,13 @@
 # End to end under Wine on a private X server, with the real vireon.exe of BUILD_DIR (argument 1):
 # the caption carries the version resource's FileVersion; two range files on the command line are
 # plotted (light green rings, a blue and a red outline); a zero-length file gives the error box
-# titled "Vireon" (its screenshot kept in BUILD_DIR/e2e/box.png), which Return closes; after the Close button the seven placement
+# titled "vireon" (the executable's name, letters after the first in lower case) that says
+# "Read beyond end of file." and names the file as given (its screenshot kept in
+# BUILD_DIR/e2e/box.png), which Return closes; after the Close button the seven placement
 # values are REG_DWORDs under HKCU\Software\Kestova\Vireon; a second run opens at the saved
-# position. Screenshots and logs stay in BUILD_DIR/e2e.
+# position; a session's end (WM_QUERYENDSESSION, then WM_ENDSESSION, sent by vireon_endsession.exe)
+# saves the placement and ends the program; at 192 DPI the window is twice the size and its plot
+# is drawn at that resolution. Screenshots and logs stay in BUILD_DIR/e2e.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:?usage: e2e.sh BUILD_DIR}" && pwd)
@@ -33,13 +37,16 @@ poll() { # SECONDS COMMAND...: until the command succeeds
   done
 }
 
-for tool in Xvfb xdotool convert; do
+for tool in Xvfb xdotool xclip convert; do
   command -v $tool >/dev/null || fail "$tool is missing"
 done
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$out/display" 2>"$out/xvfb.log" &
+# A screen large enough for the window at twice its size.
+Xvfb -displayfd 3 -screen 0 2400x1800x24 -nolisten tcp 3>"$out/display" 2>"$out/xvfb.log" &
 xvfb=$!
 cleanup() {
   [ -n "${program:-}" ] && kill "$program" 2>/dev/null || true
+  # The prefix goes back to 96 DPI whatever happened.
+  [ -n "${desktop:-}" ] && reg delete "$desktop" /v LogPixels /f >/dev/null 2>&1 || true
   wineserver -k >/dev/null 2>&1 || true
   kill "$xvfb" 2>/dev/null || true
 }
@@ -84,6 +91,7 @@ title=$(xdotool getwindowname "$window")
 echo "caption: $title"
 [[ $title == *" - V2021.5.5.6" ]] || problem "caption '$title' does not end in ' - V2021.5.5.6'"
 eval "$(xdotool getwindowgeometry --shell "$window")"
+width96=$WIDTH height96=$HEIGHT
 sleep 3
 shot plot
 rings=$(count_colour "$out/plot.png" "$X" "$Y" "$WIDTH" "$HEIGHT" 80FF80)
@@ -108,18 +116,29 @@ echo "placement values: $order"
 "$run" "$build" "$build/vireon.exe" "$out/empty.bin" >"$out/vireon-empty.log" 2>&1 &
 program=$!
 box=
-find_box() { box=$(xdotool search --onlyvisible --name '^Vireon$' 2>/dev/null | head -n1) && [ -n "$box" ]; }
+# (xdotool matches names in any letter case; the copied text below has the title exactly.)
+find_box() { box=$(xdotool search --onlyvisible --name '^vireon$' 2>/dev/null | head -n1) && [ -n "$box" ]; }
 if poll 120 find_box; then
-  # Its text is drawn by Qt inside the window, out of reach of Windows' window texts; the
-  # screenshot is kept for a look.
+  # Its text is drawn by Qt inside the window, out of reach of Windows' window texts. Ctrl+C
+  # copies a message box as Windows' own boxes do (title, text, file name, buttons), and Wine
+  # hands the Windows clipboard to the X server's: that is the text the box shows.
   sleep 1
   shot box
   timeout 5 xdotool windowfocus --sync "$box" >/dev/null 2>&1 || true
+  xdotool key ctrl+c
+  copied() { xclip -o -selection clipboard 2>/dev/null | tr -d '\r' >"$out/box.txt" && [ -s "$out/box.txt" ]; }
+  poll 10 copied || true
+  rule=---------------------------
+  expected=$(printf '%s\n' "$rule" vireon "$rule" "Read beyond end of file." "$rule" \
+    "$out/empty.bin" "$rule" "OK   " "$rule")
+  echo "error box text: $(tr '\n' '|' <"$out/box.txt")"
+  [ "$(cat "$out/box.txt")" = "$expected" ] ||
+    problem "the error box reads '$(tr '\n' '|' <"$out/box.txt")', not '$(tr '\n' '|' <<<"$expected")'"
   xdotool key Return
-  poll 30 bash -c "! xdotool search --onlyvisible --name '^Vireon\$' >/dev/null 2>&1" ||
+  poll 30 bash -c "! xdotool search --onlyvisible --name '^vireon\$' >/dev/null 2>&1" ||
     problem "the error box stays after Return"
 else
-  problem "no error box titled 'Vireon'"
+  problem "no error box titled 'vireon'"
 fi
 window=
 find_main() { window=$(xdotool search --onlyvisible --name ' - V' 2>/dev/null | head -n1) && [ -n "$window" ]; }
@@ -139,6 +158,68 @@ close_with_button
 values=$(reg query "$key")
 echo "$values" >"$out/registry-2.txt"
 grep -Eq '^ +FormLeft +REG_DWORD +0x12c$' <<<"$values" || problem "FormLeft is not 300 after the second run"
+
+# --- The session's end, as Windows ends it at log-off: WM_QUERYENDSESSION saves the placement
+# while the program still runs (on a first run, which has saved nothing yet), then WM_ENDSESSION
+# ends it.
+reg delete "$key" /f >/dev/null || true
+start
+endsession() { "$run" "$build" "$build/vireon_endsession.exe" "$1" ' - V2021.5.5.6' 2>>"$out/endsession.log" | tr -d '\r'; }
+answer=$(endsession query) || true
+echo "WM_QUERYENDSESSION answered '$answer'"
+[ "$answer" = 1 ] || problem "WM_QUERYENDSESSION answered '$answer', not 1 (the session may end)"
+values=$(reg query "$key")
+echo "$values" >"$out/registry-session.txt"
+for name in FormState FormLeft FormTop FormWidth FormHeight FormClientWidth FormClientHeight; do
+  grep -Eq "^ +$name +REG_DWORD +0x" <<<"$values" || problem "the session's end saved no $name"
+done
+kill -0 "$program" 2>/dev/null || problem "the program ended before the session did"
+endsession end >/dev/null || problem "WM_ENDSESSION was not answered: $(cat "$out/endsession.log")"
+if poll 30 bash -c "! kill -0 $program 2>/dev/null"; then
+  wait "$program" || true
+  echo "the program ended with the session"
+else
+  problem "the program still runs after WM_ENDSESSION"
+  kill "$program" 2>/dev/null || true
+fi
+program=
+
+# --- At 192 DPI (the prefix's LogPixels, which Wine reads when its desktop starts), Qt lays the
+# window out at twice its size and the plot is drawn at the screen's resolution: its rings span
+# twice as many pixels, and it is no 96-DPI picture doubled (which would be made of 2x2 blocks
+# of one colour, the same as itself sampled down and up again for one of the four ways the
+# blocks can lie).
+desktop='HKCU\Control Panel\Desktop'
+reg add "$desktop" /v LogPixels /t REG_DWORD /d 192 /f >/dev/null
+wineserver -k >/dev/null 2>&1 || true
+wineserver -w >/dev/null 2>&1 || true
+reg delete "$key" /f >/dev/null || true
+start "$sample1" "$sample2"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+sleep 3
+shot hidpi
+rings_box() { convert "$1" -fill black +opaque '#80FF80' -trim -format '%w %h %X %Y\n' info:; }
+read -r ring_w ring_h ring_x ring_y < <(rings_box "$out/hidpi.png")
+read -r ring_w96 ring_h96 _ _ < <(rings_box "$out/plot.png")
+least=
+for shift in 0+0 1+0 0+1 1+1; do
+  convert "$out/hidpi.png" -crop "${ring_w}x$ring_h+$((ring_x + ${shift%+*}))+$((ring_y + ${shift#*+}))" +repage "$out/hidpi-plot.png"
+  convert "$out/hidpi-plot.png" -sample 50% -sample 200% "$out/hidpi-blocks.png"
+  differing=$(compare -metric AE "$out/hidpi-plot.png" "$out/hidpi-blocks.png" null: 2>&1 || true)
+  if [ -z "$least" ] || [ "$differing" -lt "$least" ]; then least=$differing; fi
+done
+echo "at 192 DPI: window ${WIDTH}x$HEIGHT (${width96}x$height96 at 96 DPI), rings ${ring_w}x$ring_h" \
+  "(${ring_w96}x$ring_h96), $least pixels of the plot unlike 2x2 blocks"
+twice() { [ $(($1 * 100 / $2)) -ge 195 ] && [ $(($1 * 100 / $2)) -le 205 ]; }
+{ twice "$WIDTH" "$width96" && twice "$HEIGHT" "$height96"; } ||
+  problem "at 192 DPI the window is ${WIDTH}x$HEIGHT, not twice ${width96}x$height96"
+{ twice "$ring_w" "$ring_w96" && twice "$ring_h" "$ring_h96"; } ||
+  problem "at 192 DPI the rings span ${ring_w}x$ring_h, not twice ${ring_w96}x$ring_h96"
+[ "$least" -gt 1000 ] || problem "at 192 DPI the plot is a 96-DPI picture doubled"
+close_with_button
+reg delete "$desktop" /v LogPixels /f >/dev/null || true
+wineserver -k >/dev/null 2>&1 || true
+wineserver -w >/dev/null 2>&1 || true
 
 # --- vireon-render.exe against the Linux renderer (build/ or $VIREON_LINUX_RENDER): the same
 # picture but for the rasterisation of the names' letters.

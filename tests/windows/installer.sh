@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The installer of BUILD_DIR (argument 1) under Wine: a silent install (/S) puts the programs into
-# Program Files with a Start-menu entry and the "Open with" entry for range files; the installed
+# Program Files with a Start-menu entry and the "Open with" entry for range files, the program's
+# icon on the installer, the uninstaller, the program and the entry; the installed
 # vireon.exe runs without the build tree (no WINEPATH) and answers --version; the portable zip
 # holds the same programs; a silent uninstall removes every file and registry entry it made and
 # leaves the user's settings key alone.
@@ -37,6 +38,14 @@ wineserver -w
 [ -f "$target/platforms/qwindows.dll" ] || problem "the windows platform plugin is not installed"
 [ -f "$target/Uninstall.exe" ] || problem "no uninstaller"
 [ -f "$menu/Vireon.lnk" ] || problem "no Start-menu entry"
+# The installer, the uninstaller and the program show the program's icon, and so does the
+# Start-menu entry (its link names an icon: HasIconLocation, bit 6 of the link's flags).
+icons() { bash "$root/tests/windows/icon.sh" "$1" "$root/data/icons/hicolor" com.kestova.vireon; }
+for program in "$installer" "$target/Uninstall.exe" "$target/vireon.exe"; do
+  icons "$program" || problem "$(basename "$program") does not carry the program's icon"
+done
+link_flags=$(od -An -tu4 -j20 -N4 "$menu/Vireon.lnk" 2>/dev/null | tr -d ' ')
+[ $(( ${link_flags:-0} & 64 )) -ne 0 ] || problem "the Start-menu entry names no icon"
 reg query 'HKLM\Software\Classes\Applications\vireon.exe\shell\open\command' | grep -q 'vireon.exe' ||
   problem "no \"Open with\" command for vireon.exe"
 reg query 'HKLM\Software\Classes\.bin\OpenWithProgids' | grep -q 'Kestova.Vireon.RangeFile' ||
