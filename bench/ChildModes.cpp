@@ -4,6 +4,7 @@
 #include "BenchFiles.h"
 #include "DesignFont.h"
 #include "DesktopIdentity.h"
+#include "DrawingThreads.h"
 #include "FileList.h"
 #include "PolarImage.h"
 #include "RawDataView.h"
@@ -195,6 +196,7 @@ int RunChildMode(int argc, char **argv) {
     if (std::strcmp(argv[ModeArgument], StartupMode) == 0) {
         // As the program's entry does before its window.
         ApplyDesktopIdentity();
+        KeepDrawingOnItsThread();
         InstallDesignFont();
     }
     IsolateBenchSettings(folder);

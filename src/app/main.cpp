@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 #include "DesignFont.h"
 #include "DesktopIdentity.h"
+#include "DrawingThreads.h"
 #include "FileNameEncoding.h"
 #include "RegistryVariables.h"
 #include "SignalBridge.h"
@@ -39,6 +40,7 @@ int main(int argc, char *argv[]) {
     TToolkitArguments toolkit(argc > 0 ? argv[0] : nullptr, environment);
     QApplication application(toolkit.Count(), toolkit.Values());
     ApplyDesktopIdentity();
+    KeepDrawingOnItsThread();
     InstallDesignFont();
     // The settings key is chosen from the executable's own name, before any window exists.
     InitRegistryVariables(QFileInfo(QCoreApplication::applicationFilePath()).fileName());

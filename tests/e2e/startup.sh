@@ -37,6 +37,12 @@ poll "$WAIT_PICTURE" plot_shown || fail "no plot with a blue and a red outline w
 convert "$SHOT" -crop "${WIN_W}x${WIN_H}+${WIN_X}+${WIN_Y}" +repage "$E2E_ARTIFACTS/window.png"
 note "plot at $PLOT_X,$PLOT_Y size ${PLOT_W}x$PLOT_H"
 
+# Drawing the window starts no crowd of helper threads (Qt's pool would start one per processor
+# the system reports, seven on this machine, to split the first fills).
+pooled=$(cat /proc/"$VIREON_PID"/task/*/comm 2>/dev/null | grep -c '^Thread (pooled)$' || true)
+note "$pooled pooled thread(s) after the first plot"
+[ "$pooled" -le 1 ] || problem "$pooled pooled helper threads after the first plot"
+
 # Layout: where a row or column through a control leaves the window background, against the
 # design rectangles and anchors: the tab control (8,8 511×531, all four edges) and the Close
 # button (454,626 65×25, right and bottom).

@@ -1,5 +1,6 @@
 // vireon-render's choices of what to draw of a file's records, and its history chart.
 
+#include "ChildPeak.h"
 #include "PictureFile.h"
 #include "RenderRun.h"
 #include "TestFiles.h"
@@ -7,8 +8,6 @@
 #include <QFile>
 #include <QImage>
 #include <QTest>
-
-#include <sys/resource.h>
 
 namespace {
 
@@ -150,28 +149,19 @@ void TestRenderHistory::historyChart() {
     QCOMPARE(bad.Status, 2);
 }
 
-namespace {
-
-// The largest peak resident size of any child ended so far, in KiB.
-long LargestChildPeak() {
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return usage.ru_maxrss;
-}
-
-} // namespace
-
 void TestRenderHistory::chartMemoryDoesNotGrowWithRecords() {
     // The chart of a 3-record file, then of half a million records (a sparse file: 2.9 GB
     // read, no disk used). Kept per record, even 16 bytes each would add 8 MB.
     const TRun few = Render({"--history", "few.png", "a.bin"}, FFiles.dir());
     QCOMPARE(few.Status, 0);
-    const long fewPeak = LargestChildPeak();
+    const long fewPeak = LargestChildPeakKiB();
+    if (fewPeak < 0)
+        QSKIP("the system keeps no peak memory of ended processes");
     FFiles.writeSparse(QStringLiteral("long.bin"), 500000, TTestFiles::uniform(120));
     const TRun many = Render({"--history", "many.png", "long.bin"}, FFiles.dir());
     QFile::remove(FFiles.path(QStringLiteral("long.bin")));
     QCOMPARE(many.Status, 0);
-    const long grown = LargestChildPeak() - fewPeak;
+    const long grown = LargestChildPeakKiB() - fewPeak;
     QVERIFY2(grown < 4 * 1024, qPrintable(QStringLiteral("%1 KiB more").arg(grown)));
 }
 
