@@ -7,8 +7,10 @@
 # BUILD_DIR/e2e/box.png), which Return closes; after the Close button the seven placement
 # values are REG_DWORDs under HKCU\Software\Kestova\Vireon; a second run opens at the saved
 # position; a session's end (WM_QUERYENDSESSION, then WM_ENDSESSION, sent by vireon_endsession.exe)
-# saves the placement and ends the program; at 192 DPI the window is twice the size and its plot
-# is drawn at that resolution. Screenshots and logs stay in BUILD_DIR/e2e.
+# saves the placement and ends the program; three files dragged from a Linux program (the Linux
+# tree's drag-source helper) onto the plot arrive through Wine's XDND-to-OLE drop and replace the
+# file set; at 192 DPI the window is twice the size and its plot is drawn at that resolution.
+# Screenshots and logs stay in BUILD_DIR/e2e.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:?usage: e2e.sh BUILD_DIR}" && pwd)
@@ -45,6 +47,7 @@ Xvfb -displayfd 3 -screen 0 2400x1800x24 -nolisten tcp 3>"$out/display" 2>"$out/
 xvfb=$!
 cleanup() {
   [ -n "${program:-}" ] && kill "$program" 2>/dev/null || true
+  [ -n "${dragsource:-}" ] && kill "$dragsource" 2>/dev/null || true
   # The prefix goes back to 96 DPI whatever happened.
   [ -n "${desktop:-}" ] && reg delete "$desktop" /v LogPixels /f >/dev/null 2>&1 || true
   wineserver -k >/dev/null 2>&1 || true
@@ -78,6 +81,8 @@ close_with_button() {
   wait "$program" || true
   program=
 }
+# The box of the rings and spokes, which span the plot square: WIDTH HEIGHT X Y.
+rings_box() { convert "$1" -fill black +opaque '#80FF80' -trim -format '%w %h %[fx:page.x] %[fx:page.y]\n' info:; }
 shot() { import -window root "$out/$1.png"; }
 count_colour() { # FILE X Y W H RRGGBB
   convert "$1" -crop "$4x$5+$2+$3" +repage -depth 8 txt:- | grep -ci "#$6" || true
@@ -184,6 +189,79 @@ else
 fi
 program=
 
+# --- A drop from a Linux program: the host's drag-source helper (built in the Linux tree,
+# $VIREON_BUILD_DIR or build/, if it is not up to date) offers three circle files over XDND; Wine
+# hands the drop to the window's OLE drop target as CF_HDROP names (Z:\...), which its +xdnd
+# trace shows. The file set is replaced: blue, red and green circles of ranges 150, 300 and 75,
+# scaled to the largest, and nothing of the sample's outline.
+linux_build=${VIREON_BUILD_DIR:-$root/build}
+if VIREON_BUILD_DIR=$linux_build VIREON_BUILD_TARGETS="vireon_e2e_dragsource polargen" \
+  "$root/scripts/build.sh" -DVIREON_TESTS=ON >"$out/host-build.log" 2>&1; then
+  files=()
+  for r in 150 300 75; do
+    "$linux_build/polargen" "$out/circle-$r.bin" --records 1 --base "$r" --amplitude 0
+    files+=("$out/circle-$r.bin")
+  done
+  WINEDEBUG=+xdnd start "$sample1"
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  sleep 3
+  mkdir -p "$out/home/runtime"
+  chmod 700 "$out/home/runtime"
+  HOME=$out/home XDG_RUNTIME_DIR=$out/home/runtime XDG_CONFIG_HOME=$out/home/.config \
+    "$linux_build/tests/e2e/vireon_e2e_dragsource" "${files[@]}" >"$out/dragsource.log" 2>&1 &
+  dragsource=$!
+  find_source() { source_win=$(xdotool search --onlyvisible --name '^vireon-e2e drag source$' 2>/dev/null | head -n1) && [ -n "$source_win" ]; }
+  poll 30 find_source || fail "no drag source window"
+  xdotool windowmove "$source_win" 1000 100
+  # Press on the source, move in steps onto the Polar Plot page (each step is a position
+  # message and its answer), release there.
+  from_x=1100 from_y=160 to_x=$((X + WIDTH / 2 + 40)) to_y=$((Y + HEIGHT / 3))
+  timeout 5 xdotool mousemove --sync "$from_x" "$from_y"
+  sleep 0.3
+  xdotool mousedown 1
+  sleep 0.5
+  for step in 1 2 3 4 5 6; do
+    timeout 5 xdotool mousemove --sync $((from_x + (to_x - from_x) * step / 6)) $((from_y + (to_y - from_y) * step / 6))
+    sleep 0.3
+  done
+  timeout 5 xdotool mousemove --sync $((to_x + 1)) "$to_y"
+  sleep 0.5
+  xdotool mouseup 1
+  poll 15 grep -q '^drop action: ' "$out/dragsource.log" || problem "the drag did not end after the button was released"
+  grep -q '^drop action: copy$' "$out/dragsource.log" ||
+    problem "the drop was not accepted as a copy ($(cat "$out/dragsource.log"))"
+  kill "$dragsource" 2>/dev/null || true
+  wait "$dragsource" 2>/dev/null || true
+  grep -q 'xdnd:.*application found CF_HDROP' "$out/vireon-1.log" &&
+    grep -q 'xdnd:.*drop succeeded' "$out/vireon-1.log" ||
+    problem "Wine's trace shows no CF_HDROP drop on the window's drop target (see $out/vireon-1.log)"
+  sleep 3
+  shot drop
+  # Each colour's width across the plot square below the file names at its top left: the red
+  # circle (300) spans 90 per cent of it, the blue one half that and the green one a quarter; the
+  # sample's outline, blue and nearly as wide as the red circle, is gone.
+  read -r plot_w plot_h plot_x plot_y < <(rings_box "$out/drop.png")
+  convert "$out/drop.png" -crop "${plot_w}x$((plot_h - 50))+$plot_x+$((plot_y + 50))" +repage "$out/drop-plot.png"
+  widths=()
+  for colour in 0000FF FF0000 008000; do
+    if [ "$(count_colour "$out/drop-plot.png" 0 0 "$plot_w" "$plot_h" "$colour")" -ge 200 ]; then
+      widths+=("$(convert "$out/drop-plot.png" -fill black +opaque "#$colour" -trim -format '%w' info:)")
+    else
+      widths+=(0)
+    fi
+  done
+  read -r blue red green <<<"${widths[*]}"
+  echo "after the drop: plot ${plot_w} wide, outlines blue $blue, red $red, green $green wide;" \
+    "$(grep '^drop action' "$out/dragsource.log")"
+  ratio() { [ "$2" -gt 0 ] && [ $(($1 * 100 / $2)) -ge $3 ] && [ $(($1 * 100 / $2)) -le $4 ]; }
+  ratio "$red" "$plot_w" 85 95 || problem "after the drop the red circle is $red of $plot_w pixels wide, not 90 per cent"
+  ratio "$blue" "$red" 45 55 || problem "after the drop the blue outline is $blue pixels wide, not half the red $red"
+  ratio "$green" "$red" 20 30 || problem "after the drop the green circle is $green pixels wide, not a quarter of the red $red"
+  close_with_button
+else
+  problem "the drag-source helper did not build (see $out/host-build.log)"
+fi
+
 # --- At 192 DPI (the prefix's LogPixels, which Wine reads when its desktop starts), Qt lays the
 # window out at twice its size and the plot is drawn at the screen's resolution: its rings span
 # twice as many pixels, and it is no 96-DPI picture doubled (which would be made of 2x2 blocks
@@ -198,7 +276,6 @@ start "$sample1" "$sample2"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 sleep 3
 shot hidpi
-rings_box() { convert "$1" -fill black +opaque '#80FF80' -trim -format '%w %h %X %Y\n' info:; }
 read -r ring_w ring_h ring_x ring_y < <(rings_box "$out/hidpi.png")
 read -r ring_w96 ring_h96 _ _ < <(rings_box "$out/plot.png")
 least=
