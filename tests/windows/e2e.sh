@@ -232,6 +232,7 @@ if VIREON_BUILD_DIR=$linux_build VIREON_BUILD_TARGETS="vireon_e2e_dragsource pol
     problem "the drop was not accepted as a copy ($(cat "$out/dragsource.log"))"
   kill "$dragsource" 2>/dev/null || true
   wait "$dragsource" 2>/dev/null || true
+  dragsource=
   grep -q 'xdnd:.*application found CF_HDROP' "$out/vireon-1.log" &&
     grep -q 'xdnd:.*drop succeeded' "$out/vireon-1.log" ||
     problem "Wine's trace shows no CF_HDROP drop on the window's drop target (see $out/vireon-1.log)"
@@ -253,7 +254,7 @@ if VIREON_BUILD_DIR=$linux_build VIREON_BUILD_TARGETS="vireon_e2e_dragsource pol
   read -r blue red green <<<"${widths[*]}"
   echo "after the drop: plot ${plot_w} wide, outlines blue $blue, red $red, green $green wide;" \
     "$(grep '^drop action' "$out/dragsource.log")"
-  ratio() { [ "$2" -gt 0 ] && [ $(($1 * 100 / $2)) -ge $3 ] && [ $(($1 * 100 / $2)) -le $4 ]; }
+  ratio() { [ "$2" -gt 0 ] && [ $(($1 * 100 / $2)) -ge "$3" ] && [ $(($1 * 100 / $2)) -le "$4" ]; }
   ratio "$red" "$plot_w" 85 95 || problem "after the drop the red circle is $red of $plot_w pixels wide, not 90 per cent"
   ratio "$blue" "$red" 45 55 || problem "after the drop the blue outline is $blue pixels wide, not half the red $red"
   ratio "$green" "$red" 20 30 || problem "after the drop the green circle is $green pixels wide, not a quarter of the red $red"
