@@ -230,19 +230,24 @@ if VIREON_BUILD_DIR=$linux_build VIREON_BUILD_TARGETS="vireon_e2e_dragsource pol
   poll 15 grep -q '^drop action: ' "$out/dragsource.log" || problem "the drag did not end after the button was released"
   grep -q '^drop action: copy$' "$out/dragsource.log" ||
     problem "the drop was not accepted as a copy ($(cat "$out/dragsource.log"))"
-  kill "$dragsource" 2>/dev/null || true
-  wait "$dragsource" 2>/dev/null || true
-  dragsource=
-  grep -q 'xdnd:.*application found CF_HDROP' "$out/vireon-1.log" &&
-    grep -q 'xdnd:.*drop succeeded' "$out/vireon-1.log" ||
+  # (Wine may write the drop's last lines after it has told the source.)
+  traced() { grep -q 'xdnd:.*application found CF_HDROP' "$out/vireon-1.log" &&
+    grep -q 'xdnd:.*drop succeeded' "$out/vireon-1.log"; }
+  poll 10 traced ||
     problem "Wine's trace shows no CF_HDROP drop on the window's drop target (see $out/vireon-1.log)"
-  sleep 3
-  shot drop
   # Each colour's width across the plot square below the file names at its top left: the red
   # circle (300) spans 90 per cent of it, the blue one half that and the green one a quarter; the
   # sample's outline, blue and nearly as wide as the red circle, is gone.
-  read -r plot_w plot_h plot_x plot_y < <(rings_box "$out/drop.png")
-  convert "$out/drop.png" -crop "${plot_w}x$((plot_h - 50))+$plot_x+$((plot_y + 50))" +repage "$out/drop-plot.png"
+  dropped() {
+    shot drop
+    read -r plot_w plot_h plot_x plot_y < <(rings_box "$out/drop.png")
+    convert "$out/drop.png" -crop "${plot_w}x$((plot_h - 50))+$plot_x+$((plot_y + 50))" +repage "$out/drop-plot.png"
+    [ "$(count_colour "$out/drop-plot.png" 0 0 "$plot_w" "$plot_h" 008000)" -ge 200 ]
+  }
+  poll 30 dropped || true
+  kill "$dragsource" 2>/dev/null || true
+  wait "$dragsource" 2>/dev/null || true
+  dragsource=
   widths=()
   for colour in 0000FF FF0000 008000; do
     if [ "$(count_colour "$out/drop-plot.png" 0 0 "$plot_w" "$plot_h" "$colour")" -ge 200 ]; then
