@@ -147,7 +147,7 @@ void TImageCanvas::Flush() {
 
 void TImageCanvas::PutPixel(const QPoint &at) {
     if (Inside(at))
-        reinterpret_cast<QRgb *>(FBits + qsizetype(at.y()) * FBytesPerLine)[at.x()] = FInk;
+        WritePixel(at.x(), at.y());
 }
 
 // The toolkit's one-pixel lines step along the longer axis (x when both are as long) from the end
@@ -166,21 +166,17 @@ void TImageCanvas::WriteLine(const QPoint &from, const QPoint &to) {
     const int minor = forwards ? (steep ? dx : dy) : (steep ? -dx : -dy);
     const int step = int((qint64(minor) * 65536) / major);
     int across = (steep ? low.x() : low.y()) * 65536 + (step > 0 ? step / 2 : 0);
-    const QRgb colour = FInk;
-    const auto put = [this, colour](int x, int y) {
-        reinterpret_cast<QRgb *>(FBits + qsizetype(y) * FBytesPerLine)[x] = colour;
-    };
     // Backwards, the first row is the end's: it is passed over, and the start's row added.
     const int first = forwards ? 0 : 1;
     across += first * step;
     for (int k = first; k < major; ++k, across += step) {
         if (steep)
-            put(across >> 16, low.y() + k);
+            WritePixel(across >> 16, low.y() + k);
         else
-            put(low.x() + k, across >> 16);
+            WritePixel(low.x() + k, across >> 16);
     }
     if (!forwards)
-        put(from.x(), from.y());
+        WritePixel(from.x(), from.y());
 }
 
 void TImageCanvas::SetFontColor(const QColor &colour) {

@@ -44,6 +44,10 @@ private:
     // pixels as a chain of one-pixel lines drawn by the toolkit.
     void WriteLine(const QPoint &from, const QPoint &to);
     void UpdatePixelWriting();
+    // The pixel at x, y, which must be inside, in the pen's colour.
+    void WritePixel(int x, int y) {
+        reinterpret_cast<QRgb *>(FBits + qsizetype(y) * FBytesPerLine)[x] = FInk;
+    }
     bool Inside(const QPoint &at) const {
         return unsigned(at.x()) < unsigned(FWidth) && unsigned(at.y()) < unsigned(FHeight);
     }

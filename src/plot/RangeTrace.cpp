@@ -65,7 +65,8 @@ void DrawRangeOutline(TCanvas &canvas, const TPlotGeometry &geometry, const TBea
     BlockRanges(ranges, BlockSize(blockingIndex), plotted);
 
     canvas.SetPenColor(colour);
-    // i and i mod 360 name the same bearing; the reduced one has exact sines at 0 and 90.
+    // Each bearing's value as drawn (i runs a turn up, and i mod 360 is its bearing); the points
+    // are then found at the whole degrees.
     TBearingValues smoothed = plotted;
     if (smoothingIndex == Smoothed || smoothingIndex == SmoothedMore) {
         for (int i = TraceFirstIndex; i <= TraceLastIndex; ++i)

@@ -13,6 +13,7 @@
 #include <limits>
 #include <map>
 #include <mutex>
+#include <optional>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -95,22 +96,24 @@ bool Replace(const QString &fileName, const QByteArray &text) {
     return file.commit();
 }
 
-bool HoldsAlready(const QString &fileName, const TSettingsIntegers &values) {
-    if (!QFileInfo(fileName).isFile())
-        return false;
+// The file's text once `values` join the integers it holds now; nothing when it cannot be read.
+std::optional<QByteArray> MergedText(const QString &fileName, const TSettingsIntegers &values) {
     bool readable = true;
     TKeyMap merged = StoredIntegers(fileName, readable);
     if (!readable)
-        return false;
+        return std::nullopt;
     for (const auto &[key, value] : values)
         merged[key] = value;
-    return FileHoldsExactly(fileName, IniText(merged));
+    return IniText(merged);
 }
 
-// Files a writer killed while saving may leave: the locks QLockFile takes to clear away a stale
-// lock. QSaveFile writes its new file unnamed where the system can (O_TMPFILE), so a kill leaves
-// nothing; its named temporary files elsewhere ("vireon.conf.AbC123") cannot be told from a
-// user's "vireon.conf.notes1", and are left alone like everything else beside the file.
+bool HoldsAlready(const QString &fileName, const TSettingsIntegers &values) {
+    if (!QFileInfo(fileName).isFile())
+        return false;
+    const std::optional<QByteArray> text = MergedText(fileName, values);
+    return text && FileHoldsExactly(fileName, *text);
+}
+
 // "NAME.lock" followed by ".rmlock" once or more.
 bool IsLeftoverOf(QStringView name, const QString &fileName) {
     const QString lock = fileName + QStringLiteral(".lock");
@@ -125,6 +128,10 @@ bool IsLeftoverOf(QStringView name, const QString &fileName) {
     return rest.isEmpty();
 }
 
+// Files a writer killed while saving may leave: the locks QLockFile takes to clear away a stale
+// lock. QSaveFile writes its new file unnamed where the system can (O_TMPFILE), so a kill leaves
+// nothing; its named temporary files elsewhere ("vireon.conf.AbC123") cannot be told from a
+// user's "vireon.conf.notes1", and are left alone like everything else beside the file.
 void RemoveLeftovers(const QString &fileName) {
     const QFileInfo info(fileName);
     const QDir dir = info.dir();
@@ -209,11 +216,6 @@ bool WriteSettingsFile(const QString &fileName, const TSettingsIntegers &values,
     if (locked)
         RemoveLeftovers(fileName);
 
-    bool readable = true;
-    TKeyMap merged = StoredIntegers(fileName, readable);
-    if (!readable)
-        return false;
-    for (const auto &[key, value] : values)
-        merged[key] = value;
-    return Replace(fileName, IniText(merged));
+    const std::optional<QByteArray> text = MergedText(fileName, values);
+    return text && Replace(fileName, *text);
 }
