@@ -345,6 +345,7 @@ void TFormVireon::DrawPolarPlot(double overallMax) {
             FHistory->reset();
             options.StatementLines.clear();
             options.Underlay = {};
+            options.FrameUnderlay = {};
         }
     }
 

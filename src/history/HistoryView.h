@@ -6,6 +6,7 @@
 #include "ViewChoice.h"
 #include "ViewScene.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -24,8 +25,11 @@ class THistoryChart;
 // the mouse on the chart (a click a record, a drag a span) and with the keyboard on the plot and
 // the chart: Left/Right one record, Page Up/Page Down a tenth of the file, Home/End the first and
 // the last, E the envelope of the whole file, C the change from the first record to the last,
-// Escape the latest record again. Play steps through the records at the chosen pace; any key or
-// click stops it. Every choice is said in the plot's and the chart's accessible description.
+// Escape the latest record again. End, E and C follow a file that grows. Play steps through the
+// records at the chosen pace (records a second, or the whole span in a time); an envelope takes
+// the largest range per bearing or its 95th percentile, as chosen on the page. Any key or
+// click stops the player. Every choice is said in the plot's and the chart's accessible
+// description.
 //
 // The window redraws the plot when ViewChanged is emitted, through its reload's door.
 class THistoryView : public QObject {
@@ -68,6 +72,8 @@ protected:
 
 private:
     bool stepKey(int key);
+    void pace(); // the player's step for the chosen pace, from where it is now
+    TEnvelopeKind envelopeKind() const;
     void step(qint64 delta);
     void announce();
     void tick();
@@ -77,8 +83,18 @@ private:
     THistoryChart *FChart = nullptr;
     QPushButton *FPlayButton = nullptr;
     QComboBox *FPace = nullptr;
+    QComboBox *FEnvelopeKind = nullptr;
     QLabel *FStatement = nullptr;
     TViewChoice FChoice;
     TEnvelopeCache FEnvelopes;
     QTimer FPlayer;
+    // A pace that plays the whole span in a time: its seconds (0 for records a second), and the
+    // record and time it counts from.
+    int FSpanSeconds = 0;
+    qint64 FPlayFrom = 0;
+    QElapsedTimer FPlayClock;
 };
+
+// The record (from 0) a player that plays all `count` records in `spanMs` shows `elapsedMs` after
+// it set off from record `from`: at that pace, whatever the file's length, and never past the last.
+qint64 PlayedRecord(qint64 from, qint64 elapsedMs, qint64 count, qint64 spanMs);

@@ -154,7 +154,7 @@ void TestViewScene::recordAndShorterFiles() {
     QCOMPARE(records[0].MaxRange, 140.0);
     QCOMPARE(options.StatementLines,
              QStringList({QStringLiteral("record 4 of 5"),
-                          QStringLiteral("files with fewer records show their last")}));
+                          QStringLiteral("files with fewer records show their last: short.bin")}));
 
     records = readSet();
     ApplyView({TViewKind::Record, 1, 1}, records, options, QStringLiteral("nm"));
