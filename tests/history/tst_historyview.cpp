@@ -24,6 +24,10 @@ private Q_SLOTS:
     void latestAgainIsTheSamePicture();
     void chartClickAndDrag();
     void playStopsAtTheEndAndOnAKey();
+    void wholeSpanPaces_data();
+    void wholeSpanPaces();
+    void playsTheWholeSpanInATime();
+    void percentileEnvelopeChoice();
 
 private:
     TTestFiles FFiles;
@@ -170,6 +174,79 @@ void TestHistoryView::playStopsAtTheEndAndOnAKey() {
     QTest::qWait(200);
     QCOMPARE(history->choice().First, stoppedAt);
     QVERIFY(stoppedAt < Records - 1);
+}
+
+void TestHistoryView::wholeSpanPaces_data() {
+    QTest::addColumn<qint64>("from");
+    QTest::addColumn<qint64>("elapsed");
+    QTest::addColumn<qint64>("count");
+    QTest::addColumn<qint64>("span");
+    QTest::addColumn<qint64>("record");
+    // A year of records a minute in 10 s: half way at 5 s, the last at 10 s and after.
+    QTest::newRow("a year, half way")
+        << qint64(0) << qint64(5000) << qint64(525600) << qint64(10000) << qint64(262799);
+    QTest::newRow("a year, at the end")
+        << qint64(0) << qint64(10000) << qint64(525600) << qint64(10000) << qint64(525599);
+    QTest::newRow("past the end") << qint64(0) << qint64(99000) << qint64(525600) << qint64(10000)
+                                  << qint64(525599);
+    // From a record inside, at the same pace.
+    QTest::newRow("from inside") << qint64(100) << qint64(30000) << qint64(1440) << qint64(60000)
+                                 << qint64(819);
+    QTest::newRow("a few records")
+        << qint64(0) << qint64(1000) << qint64(50) << qint64(10000) << qint64(4);
+    QTest::newRow("at the start") << qint64(7) << qint64(0) << qint64(50) << qint64(10000)
+                                  << qint64(7);
+}
+
+void TestHistoryView::wholeSpanPaces() {
+    QFETCH(qint64, from);
+    QFETCH(qint64, elapsed);
+    QFETCH(qint64, count);
+    QFETCH(qint64, span);
+    QFETCH(qint64, record);
+    QCOMPARE(PlayedRecord(from, elapsed, count, span), record);
+}
+
+void TestHistoryView::playsTheWholeSpanInATime() {
+    TFormFixture fixture({FPath});
+    THistoryView *history = fixture.Form->History();
+    auto *pace = fixture.child<QComboBox>("ComboBoxPace");
+    const QStringList spans{QStringLiteral("the whole span in 10 s"),
+                            QStringLiteral("the whole span in 30 s"),
+                            QStringLiteral("the whole span in 1 min")};
+    for (const QString &text : spans)
+        QVERIFY2(pace->findText(text) >= 0, qPrintable(text));
+    // The records a second are as they were, and first.
+    QCOMPARE(pace->itemText(0), QStringLiteral("2 records a second"));
+    QCOMPARE(pace->currentText(), QStringLiteral("10 records a second"));
+    pace->setCurrentIndex(pace->findText(spans[0]));
+    auto *plot = fixture.child<TPolarImage>("ImagePolarPlot");
+    plot->setFocus();
+    QTest::keyClick(plot, Qt::Key_P);
+    QVERIFY(history->playing());
+    QTRY_VERIFY_WITH_TIMEOUT(!history->playing(), 60000);
+    QCOMPARE(Statement(fixture).first(), QStringLiteral("record 50 of 50"));
+}
+
+void TestHistoryView::percentileEnvelopeChoice() {
+    TFormFixture fixture({FPath});
+    auto *kind = fixture.child<QComboBox>("ComboBoxEnvelope");
+    QCOMPARE(kind->currentText(), QStringLiteral("envelope: largest"));
+    QCOMPARE(kind->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+    auto *plot = fixture.child<TPolarImage>("ImagePolarPlot");
+    plot->setFocus();
+    QTest::keyClick(plot, Qt::Key_E);
+    QCOMPARE(fixture.Form->ShownPlot().Records[0].Latest.Ranges[0], 198.0);
+    // Chosen while the envelope is drawn, it draws the percentile: of 100, 102, … 198, the 48th.
+    kind->setCurrentIndex(1);
+    QCOMPARE(Statement(fixture).first(), QStringLiteral("records 1–50: 95th percentile envelope"));
+    QCOMPARE(fixture.Form->ShownPlot().Records[0].Latest.Ranges[0], 194.0);
+    // And it stays chosen for the next envelope, by the keyboard or a drag.
+    QTest::keyClick(plot, Qt::Key_Home);
+    QTest::keyClick(plot, Qt::Key_E);
+    QCOMPARE(Statement(fixture).first(), QStringLiteral("records 1–50: 95th percentile envelope"));
+    kind->setCurrentIndex(0);
+    QCOMPARE(Statement(fixture).first(), QStringLiteral("records 1–50: envelope"));
 }
 
 QTEST_MAIN(TestHistoryView)
