@@ -85,6 +85,8 @@ TFormVireon::TFormVireon(const QStringList &arguments, QWidget *parent)
     FHistory = new THistoryView(ImagePolarPlot, PageControl1, this);
     connect(FHistory, &THistoryView::ViewChanged, this,
             [this] { Guarded(&TFormVireon::RedrawPlot); });
+    connect(FHistory, &THistoryView::ViewChanged, MemoRawData,
+            [this] { MemoRawData->showRecord(FHistory->chosenRecord()); });
     new TLegendGround(this, {FLegendLabels.begin(), FLegendLabels.end()});
     InstallAccessibility(this);
 }

@@ -154,6 +154,12 @@ void THistoryView::setChoice(const TViewChoice &choice) {
     Q_EMIT ViewChanged();
 }
 
+std::optional<qint64> THistoryView::chosenRecord() const {
+    if (FChoice.Kind == TViewKind::Latest)
+        return std::nullopt;
+    return std::min(FChoice.First, FChoice.Last);
+}
+
 void THistoryView::reset() {
     FChoice = {};
     announce();

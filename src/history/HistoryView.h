@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <optional>
 #include <vector>
 
 class QComboBox;
@@ -47,6 +48,9 @@ public:
 
     const TViewChoice &choice() const { return FChoice; }
     bool choosing() const { return FChoice.Kind != TViewKind::Latest; }
+    // The record the choice starts at (from 0): a record's own, a span's first; none for the
+    // latest.
+    std::optional<qint64> chosenRecord() const;
     void setChoice(const TViewChoice &choice);
     qint64 recordCount() const;
     // The bytes an envelope of the choice reads, for the progress of a long one.
