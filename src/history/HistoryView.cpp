@@ -8,11 +8,16 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 
 namespace {
 
@@ -69,6 +74,19 @@ THistoryView::THistoryView(QWidget *plot, QTabWidget *pages, QObject *parent)
         QStringLiteral("per bearing the largest range over the span, or its 95th percentile"));
     for (const QString &text : EnvelopeTexts)
         FEnvelopeKind->addItem(text);
+    FSectorField = new QLineEdit(FPage);
+    FSectorField->setObjectName(QStringLiteral("EditSector"));
+    FSectorField->setAccessibleName(QStringLiteral("Sector"));
+    FSectorField->setAccessibleDescription(
+        QStringLiteral("the chart's bearings, from–to in degrees such as 90–180; empty for all "
+                       "bearings; Shift+drag across the plot sets it too"));
+    FSectorField->setPlaceholderText(QStringLiteral("all bearings"));
+    FSectorField->setToolTip(FSectorField->accessibleDescription());
+    FSectorField->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("\\s*\\d{0,3}\\s*[-–]?\\s*\\d{0,3}\\s*")), FSectorField));
+    FSectorField->setMaximumWidth(
+        FSectorField->fontMetrics().horizontalAdvance(QStringLiteral("all bearings  ")) + 16);
+    connect(FSectorField, &QLineEdit::editingFinished, this, &THistoryView::sectorEdited);
     FStatement = new QLabel(LatestText, FPage);
     FStatement->setObjectName(QStringLiteral("LabelHistoryStatement"));
 
@@ -76,6 +94,7 @@ THistoryView::THistoryView(QWidget *plot, QTabWidget *pages, QObject *parent)
     controls->addWidget(FPlayButton);
     controls->addWidget(FPace);
     controls->addWidget(FEnvelopeKind);
+    controls->addWidget(FSectorField);
     controls->addWidget(FStatement, 1);
     auto *layout = new QVBoxLayout(FPage);
     layout->addWidget(FChart, 1);
@@ -104,9 +123,57 @@ THistoryView::THistoryView(QWidget *plot, QTabWidget *pages, QObject *parent)
     FChart->installEventFilter(this);
 }
 
-TRecordSink THistoryView::SinkFor(TFileHistory &history) {
-    return
-        [&history](const double *records, qsizetype count) { history.addRecords(records, count); };
+TRecordSink THistoryView::SinkFor(TFileHistory &history, const TBearingSector &sector) {
+    if (sector.All)
+        return [&history](const double *records, qsizetype count) {
+            history.addRecords(records, count);
+        };
+    auto kept = std::make_shared<std::vector<double>>();
+    return [&history, sector, kept](const double *records, qsizetype count) {
+        KeepSector(records, count, sector, *kept);
+        history.addRecords(kept->data(), count);
+    };
+}
+
+void THistoryView::setSector(const TBearingSector &sector) {
+    FSectorField->setText(SectorFieldText(sector));
+    if (sector == FSector)
+        return;
+    FSector = sector;
+    announce();
+    Q_EMIT SectorChanged();
+}
+
+void THistoryView::sectorEdited() {
+    const auto sector = SectorOf(FSectorField->text());
+    // What is not a sector shows the one in use again.
+    setSector(sector ? *sector : FSector);
+}
+
+bool THistoryView::sectorDrag(QEvent *event) {
+    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonRelease)
+        return false;
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    if (mouse->button() != Qt::LeftButton)
+        return false;
+    const double bearing = PlotBearingAt(mouse->position().x(), mouse->position().y(),
+                                         FPlot->width(), FPlot->height());
+    if (event->type() == QEvent::MouseButtonPress) {
+        if (mouse->modifiers() != Qt::ShiftModifier) {
+            FSectorStart.reset();
+            return false;
+        }
+        FSectorStart = bearing;
+        return false; // the press still gives the plot the keyboard
+    }
+    if (!FSectorStart)
+        return false;
+    const double start = *FSectorStart;
+    FSectorStart.reset();
+    if (std::floor(start) == std::floor(bearing))
+        return false; // a Shift+click, not a drag across bearings
+    setSector(SectorBetween(start, bearing));
+    return true;
 }
 
 void THistoryView::setHistories(std::vector<TFileHistory> histories, const QStringList &names,
@@ -182,7 +249,10 @@ void THistoryView::announce() {
         FChart->setMarked(std::min(FChoice.First, FChoice.Last),
                           std::max(FChoice.First, FChoice.Last));
     // The accessible name changes with it, which a screen reader announces.
-    FChart->setAccessibleDescription(said);
+    FChart->setAccessibleDescription(
+        FSector.All
+            ? said
+            : said + QStringLiteral("; chart of bearings %1").arg(SectorFieldText(FSector)));
     if (FPlot) {
         const QString name = QStringLiteral("Polar plot");
         FPlot->setAccessibleName(statement.isEmpty() ? name
@@ -255,6 +325,8 @@ bool THistoryView::eventFilter(QObject *watched, QEvent *event) {
         }
         return QObject::eventFilter(watched, event);
     }
+    if (watched == FPlot && sectorDrag(event))
+        return true;
     if (event->type() == QEvent::KeyPress && (watched == FPlot || watched == FChart)) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->modifiers() & ~(Qt::KeypadModifier))

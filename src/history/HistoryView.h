@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BearingSector.h"
 #include "FileHistory.h"
 #include "PolarFileReader.h"
 #include "PolarPlot.h"
@@ -17,6 +18,7 @@
 
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QWidget;
@@ -40,9 +42,9 @@ public:
     // Adds the History page to `pages` (after the pages it has) and takes the keys of `plot`.
     THistoryView(QWidget *plot, QTabWidget *pages, QObject *parent);
 
-    // Hooks of the reload: the histories are built while each file is read, and kept once the
-    // reload has read them all.
-    static TRecordSink SinkFor(TFileHistory &history);
+    // Hooks of the reload: the histories are built while each file is read (over the bearings of
+    // `sector` only, when it is one), and kept once the reload has read them all.
+    static TRecordSink SinkFor(TFileHistory &history, const TBearingSector &sector = {});
     void setHistories(std::vector<TFileHistory> histories, const QStringList &names,
                       const std::vector<QColor> &colours, const QString &units);
 
@@ -62,6 +64,11 @@ public:
     // Goes back to the latest record without asking for a redraw: a cancelled envelope.
     void reset();
 
+    // The bearings the chart's statistics are taken over, chosen in the page's Sector field or by
+    // a Shift+drag across bearings on the plot. The histories are built anew by a reload.
+    const TBearingSector &sector() const { return FSector; }
+    void setSector(const TBearingSector &sector);
+
     THistoryChart *chart() const { return FChart; }
     QWidget *page() const { return FPage; }
     bool playing() const { return FPlayer.isActive(); }
@@ -70,12 +77,16 @@ public:
 
 Q_SIGNALS:
     void ViewChanged();
+    // The histories must be built again for another sector: the window reloads the files.
+    void SectorChanged();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     bool stepKey(int key);
+    bool sectorDrag(QEvent *event);
+    void sectorEdited();
     void pace(); // the player's step for the chosen pace, from where it is now
     TEnvelopeKind envelopeKind() const;
     void step(qint64 delta);
@@ -88,6 +99,9 @@ private:
     QPushButton *FPlayButton = nullptr;
     QComboBox *FPace = nullptr;
     QComboBox *FEnvelopeKind = nullptr;
+    QLineEdit *FSectorField = nullptr;
+    TBearingSector FSector;
+    std::optional<double> FSectorStart; // the bearing a Shift+drag on the plot started at
     QLabel *FStatement = nullptr;
     TViewChoice FChoice;
     TEnvelopeCache FEnvelopes;

@@ -77,6 +77,8 @@ void TestAccessibility::controls_data() {
                           << "";
     QTest::newRow("envelope kind") << "ComboBoxEnvelope" << QAccessible::ComboBox << "Envelope"
                                    << "percentile";
+    QTest::newRow("sector") << "EditSector" << QAccessible::EditableText << "Sector"
+                            << "bearings";
     QTest::newRow("close") << "ButtonClose" << QAccessible::Button << "Close"
                            << "Ends";
 }
