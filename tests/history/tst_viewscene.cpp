@@ -247,21 +247,27 @@ void TestViewScene::changeFillsGainsAndLosses() {
 void TestViewScene::changeFillIsSolidUnderTheFrame() {
     const QString path = FFiles.write(QStringLiteral("grow.bin"),
                                       {TTestFiles::uniform(100.0), TTestFiles::uniform(200.0)});
-    for (const int smoothing : {0, 2}) {
+    // Plain and smoothed, and at a device pixel ratio of 2.
+    for (const auto &[smoothing, ratio] :
+         {std::pair{0, 1.0}, std::pair{2, 1.0}, std::pair{0, 2.0}}) {
         std::vector<TPolarRecord> records = ReadFiles({path});
         const double overallMax = SetMaxRange(records);
         TPlotOptions options = Options();
         options.SmoothingIndex = smoothing;
         ApplyView({TViewKind::Change, 0, 1}, records, options, QStringLiteral("nm"));
         QVERIFY(options.FrameUnderlay);
-        TPlotGeometry geometry;
-        const QImage image = RenderPolarPlot(500, 500, records, overallMax, options, geometry);
+        TPlotGeometry logical;
+        QImage image = RenderPolarPlot(500, 500, records, overallMax, options, logical, ratio);
+        image.setDevicePixelRatio(1.0);
+        const TPlotGeometry geometry{logical.ScaleX * ratio, logical.ScaleY * ratio,
+                                     logical.CentreX * ratio, logical.CentreY * ratio};
         // Inside the ring from 100 to 200 (a pixel clear of either outline) every pixel is
         // filled, or a spoke or ring drawn over the fill; nothing is white.
         int white = 0;
         int filled = 0;
         int frame = 0;
-        ForRing(image, geometry, 100 * geometry.ScaleX + 2, 200 * geometry.ScaleX - 2, 120,
+        ForRing(image, geometry, 100 * geometry.ScaleX + 2 * ratio,
+                200 * geometry.ScaleX - 2 * ratio, int(120 * ratio),
                 [&](const QColor &colour, int, int) {
                     white += colour == Qt::white ? 1 : 0;
                     filled += colour == GainedColour ? 1 : 0;
