@@ -21,8 +21,8 @@ void ReadRecordAt(const QString &path, qint64 index, TFileRecord &record);
 TBearingValues EnvelopeOf(const QString &path, qint64 first, qint64 last,
                           const TReadProgress &progress = {});
 
-// Spans of up to this many records are held whole to find their percentiles (some 40 MB).
-inline constexpr qint64 PercentileHeldRecords = 16384;
+// Spans of up to this many records are held whole to find their percentiles (24 MB).
+inline constexpr qint64 PercentileHeldRecords = 8192;
 
 // Per bearing the `percentile` (0 to 1, by nearest rank: the smallest range that at least that
 // share of the span's ranges do not exceed) of records `first` to `last`, as EnvelopeOf takes them:
