@@ -10,6 +10,7 @@
 #include "RangeExtent.h"
 #include "RecordAccess.h"
 #include "Report.h"
+#include "ViewChoice.h"
 #include "ViewScene.h"
 #include "VireonForm.h"
 
@@ -107,6 +108,13 @@ void MeasureHistory(const TBenchFiles &files) {
     PrintRow(QStringLiteral("envelope of all %1 records").arg(records),
              FormatTimingWithCpu(timings[4]));
     PrintRatio(QStringLiteral("  envelope / plain loop"), timings[4], plain, EnvelopeTargetRatio);
+    // The percentile envelope reads a span of this length in passes: a few rounds of its own.
+    const TTiming percentile =
+        TimeRuns(3, [&] { PercentileEnvelopeOf(path, 0, records - 1, EnvelopePercentile); });
+    PrintRow(QStringLiteral("95th percentile envelope of all %1 records").arg(records),
+             FormatTimingWithCpu(percentile));
+    PrintRow(QStringLiteral("  percentile envelope / plain loop"),
+             FormatRatioOf(percentile, plain));
     const qint64 chartBytes =
         qint64(form.History() ? sizeof(THistoryBucket) : 0) * TFileHistory::DefaultBucketCount;
     PrintRow(QStringLiteral("chart memory per file, any length"),

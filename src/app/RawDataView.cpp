@@ -1,6 +1,7 @@
 #include "RawDataView.h"
 
 #include "ErrorHandler.h"
+#include "PolarRecord.h"
 #include "RawListing.h"
 #include "ValueFormat.h"
 
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <stdexcept>
 
@@ -31,6 +33,30 @@ constexpr qsizetype WaitCursorLines = 100000;
 constexpr qsizetype CopyLineLimit = 1000000;
 
 constexpr qsizetype BarMaximum = std::numeric_limits<int>::max();
+// The gutter's space either side of the record numbers, and the width of the chosen record's bar.
+constexpr int GutterPadding = 4;
+constexpr int MarkWidth = 3;
+
+// The gutter beside the lines, painted by the view.
+class TRawDataGutter : public QWidget {
+public:
+    TRawDataGutter(QWidget *parent, std::function<void(QPainter &)> paint)
+        : QWidget(parent)
+        , FPaint(std::move(paint)) {
+        setObjectName(QStringLiteral("RawDataGutter"));
+        setAccessibleName(QStringLiteral("Record numbers"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter painter(this);
+        FPaint(painter);
+    }
+
+private:
+    std::function<void(QPainter &)> FPaint;
+};
 
 int ToScrollValue(qsizetype value) {
     return int(std::clamp<qsizetype>(value, 0, BarMaximum));
@@ -57,7 +83,71 @@ TRawDataView::TRawDataView(QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     verticalScrollBar()->setSingleStep(1);
     FLineHeight = std::max(1, fontMetrics().lineSpacing());
+    FGutter = new TRawDataGutter(this, [this](QPainter &painter) { paintGutter(painter); });
     resetLayout();
+}
+
+int TRawDataView::gutterWidth() const {
+    if (!FListing || FListing->recordCount() == 0)
+        return 0;
+    const QString widest = QLocale().toString(qlonglong(FListing->recordCount()));
+    return fontMetrics().horizontalAdvance(widest) + 2 * GutterPadding + MarkWidth;
+}
+
+void TRawDataView::layoutGutter() {
+    const int width = gutterWidth();
+    if (viewportMargins().left() != width)
+        setViewportMargins(width, 0, 0, 0);
+    const QRect port = viewport()->geometry();
+    FGutter->setGeometry(port.left() - width, port.top(), width, port.height());
+    FGutter->setVisible(width > 0);
+    FGutter->update();
+}
+
+void TRawDataView::paintGutter(QPainter &painter) const {
+    if (!FListing)
+        return;
+    const QPalette::ColorGroup group = isEnabled() ? QPalette::Active : QPalette::Disabled;
+    const int width = FGutter->width();
+    painter.fillRect(FGutter->rect(), palette().color(group, QPalette::Window));
+    painter.setFont(font());
+    const int ascent = fontMetrics().ascent();
+    const qsizetype first = firstVisibleLine();
+    const qsizetype onScreen = (FGutter->height() + lineHeight() - 1) / lineHeight();
+    const qsizetype end = std::min(lineCount(), first + onScreen);
+    const qsizetype marked = markedRecord();
+    const QLocale locale;
+    for (qsizetype line = first; line < end; ++line) {
+        const int top = int(line - first) * lineHeight();
+        const qsizetype record = line / BearingCount;
+        if (record == marked)
+            painter.fillRect(width - MarkWidth, top, MarkWidth, lineHeight(),
+                             palette().color(group, QPalette::Highlight));
+        if (line % BearingCount != 0)
+            continue;
+        // The record's first line: a rule above it and its number.
+        painter.setPen(palette().color(group, QPalette::Mid));
+        painter.drawLine(0, top, width - 1, top);
+        painter.setPen(palette().color(group, QPalette::WindowText));
+        const QString number = locale.toString(qlonglong(record + 1));
+        painter.drawText(width - MarkWidth - GutterPadding -
+                             fontMetrics().horizontalAdvance(number),
+                         top + ascent, number);
+    }
+}
+
+qsizetype TRawDataView::markedRecord() const {
+    if (!FMarked || !FListing || FListing->recordCount() == 0)
+        return -1;
+    return std::clamp<qsizetype>(*FMarked, 0, FListing->recordCount() - 1);
+}
+
+void TRawDataView::showRecord(std::optional<qsizetype> record) {
+    FMarked = record;
+    const qsizetype marked = markedRecord();
+    if (marked >= 0)
+        setTopLine(marked * BearingCount);
+    FGutter->update();
 }
 
 void TRawDataView::setPlaceholderLines(const QStringList &lines) {
@@ -142,6 +232,7 @@ void TRawDataView::setTopLine(qsizetype line) {
     FSettingBar = false;
     widenToVisibleLines();
     viewport()->update();
+    FGutter->update();
 }
 
 qsizetype TRawDataView::pageLineCount() const {
@@ -290,6 +381,7 @@ void TRawDataView::widenToVisibleLines() {
 
 void TRawDataView::resetLayout() {
     FContentWidth = 0;
+    layoutGutter();
     updateScrollBars();
     viewport()->update();
 }
@@ -324,6 +416,7 @@ void TRawDataView::paintEvent(QPaintEvent *) {
 
 void TRawDataView::resizeEvent(QResizeEvent *event) {
     QAbstractScrollArea::resizeEvent(event);
+    layoutGutter();
     updateScrollBars();
 }
 
@@ -349,6 +442,7 @@ void TRawDataView::scrollContentsBy(int, int dy) {
     if (dy != 0)
         widenToVisibleLines();
     viewport()->update();
+    FGutter->update();
 }
 
 void TRawDataView::keyPressEvent(QKeyEvent *event) {

@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
+class QPainter;
 class TRawListing;
 
 // The message when a selection of `lines` lines is more than the `limit` that one copy takes.
@@ -13,7 +16,9 @@ QString CopyLimitMessage(qsizetype lines, qsizetype limit);
 // The read-only text view of the Raw Data page. A range file may list millions of lines, so the
 // view keeps no text of its own: it formats only the lines on screen, from the values of the last
 // file read (a TRawListing), or shows a few fixed placeholder lines when there is no listing.
-// Selection is by whole lines, from the anchor line to the current line.
+// Selection is by whole lines, from the anchor line to the current line. A gutter beside the
+// lines of a listing numbers each record at its first line and marks the record chosen on the
+// History page; it is no part of the text.
 class TRawDataView : public QAbstractScrollArea {
     Q_OBJECT
 
@@ -54,6 +59,13 @@ public:
     void clearSelection();
     QString selectedText() const;
 
+    // Marks record `record` (from 0; a listing of fewer records marks its last) in the gutter and
+    // scrolls its first line to the top; nothing clears the mark and scrolls nowhere.
+    void showRecord(std::optional<qsizetype> record);
+    qsizetype markedRecord() const; // -1 for none
+    // The gutter's width in pixels: 0 without a listing.
+    int gutterWidth() const;
+
     // The most lines copy() puts on the clipboard; a larger selection gives an error box instead.
     static qsizetype copyLineLimit();
 
@@ -90,6 +102,8 @@ private:
     void setTopLine(qsizetype line);
     void widenToVisibleLines();
     void resetLayout();
+    void layoutGutter();
+    void paintGutter(QPainter &painter) const;
 
     const TRawListing *FListing = nullptr;
     QStringList FPlaceholder;
@@ -102,4 +116,6 @@ private:
     bool FSettingBar = false; // the view itself is moving the vertical bar
     bool FDragging = false;
     bool FWidenWhenShown = false; // the lines were measured for nothing while hidden
+    QWidget *FGutter = nullptr;
+    std::optional<qsizetype> FMarked; // the record chosen on the History page
 };

@@ -85,6 +85,10 @@ TFormVireon::TFormVireon(const QStringList &arguments, QWidget *parent)
     FHistory = new THistoryView(ImagePolarPlot, PageControl1, this);
     connect(FHistory, &THistoryView::ViewChanged, this,
             [this] { Guarded(&TFormVireon::RedrawPlot); });
+    connect(FHistory, &THistoryView::ViewChanged, MemoRawData,
+            [this] { MemoRawData->showRecord(FHistory->chosenRecord()); });
+    connect(FHistory, &THistoryView::SectorChanged, this,
+            [this] { Gated([this] { ProcessFileList(FileListText()); }); });
     new TLegendGround(this, {FLegendLabels.begin(), FLegendLabels.end()});
     InstallAccessibility(this);
 }
@@ -307,7 +311,7 @@ bool TFormVireon::ReloadFiles(const QString &text) {
         for (qsizetype i = 0; i < names.size(); ++i) {
             TPolarRecord &record = records[size_t(i)];
             ReadListedFile(names[i], record, listing, progress.fileProgress(),
-                           THistoryView::SinkFor(histories[std::size_t(i)]));
+                           THistoryView::SinkFor(histories[std::size_t(i)], FHistory->sector()));
             progress.fileDone(QFileInfo(names[i]).size());
         }
     } catch (const TReadCancelled &) {
@@ -345,6 +349,7 @@ void TFormVireon::DrawPolarPlot(double overallMax) {
             FHistory->reset();
             options.StatementLines.clear();
             options.Underlay = {};
+            options.FrameUnderlay = {};
         }
     }
 

@@ -1,20 +1,24 @@
 #pragma once
 
+#include "BearingSector.h"
 #include "FileHistory.h"
 #include "PolarFileReader.h"
 #include "PolarPlot.h"
 #include "ViewChoice.h"
 #include "ViewScene.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
 
+#include <optional>
 #include <vector>
 
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QWidget;
@@ -24,8 +28,11 @@ class THistoryChart;
 // the mouse on the chart (a click a record, a drag a span) and with the keyboard on the plot and
 // the chart: Left/Right one record, Page Up/Page Down a tenth of the file, Home/End the first and
 // the last, E the envelope of the whole file, C the change from the first record to the last,
-// Escape the latest record again. Play steps through the records at the chosen pace; any key or
-// click stops it. Every choice is said in the plot's and the chart's accessible description.
+// Escape the latest record again. End, E and C follow a file that grows. Play steps through the
+// records at the chosen pace (records a second, or the whole span in a time); an envelope takes
+// the largest range per bearing or its 95th percentile, as chosen on the page. Any key or
+// click stops the player. Every choice is said in the plot's and the chart's accessible
+// description.
 //
 // The window redraws the plot when ViewChanged is emitted, through its reload's door.
 class THistoryView : public QObject {
@@ -35,14 +42,17 @@ public:
     // Adds the History page to `pages` (after the pages it has) and takes the keys of `plot`.
     THistoryView(QWidget *plot, QTabWidget *pages, QObject *parent);
 
-    // Hooks of the reload: the histories are built while each file is read, and kept once the
-    // reload has read them all.
-    static TRecordSink SinkFor(TFileHistory &history);
+    // Hooks of the reload: the histories are built while each file is read (over the bearings of
+    // `sector` only, when it is one), and kept once the reload has read them all.
+    static TRecordSink SinkFor(TFileHistory &history, const TBearingSector &sector = {});
     void setHistories(std::vector<TFileHistory> histories, const QStringList &names,
                       const std::vector<QColor> &colours, const QString &units);
 
     const TViewChoice &choice() const { return FChoice; }
     bool choosing() const { return FChoice.Kind != TViewKind::Latest; }
+    // The record the choice starts at (from 0): a record's own, a span's first; none for the
+    // latest.
+    std::optional<qint64> chosenRecord() const;
     void setChoice(const TViewChoice &choice);
     qint64 recordCount() const;
     // The bytes an envelope of the choice reads, for the progress of a long one.
@@ -54,6 +64,11 @@ public:
     // Goes back to the latest record without asking for a redraw: a cancelled envelope.
     void reset();
 
+    // The bearings the chart's statistics are taken over, chosen in the page's Sector field or by
+    // a Shift+drag across bearings on the plot. The histories are built anew by a reload.
+    const TBearingSector &sector() const { return FSector; }
+    void setSector(const TBearingSector &sector);
+
     THistoryChart *chart() const { return FChart; }
     QWidget *page() const { return FPage; }
     bool playing() const { return FPlayer.isActive(); }
@@ -62,12 +77,18 @@ public:
 
 Q_SIGNALS:
     void ViewChanged();
+    // The histories must be built again for another sector: the window reloads the files.
+    void SectorChanged();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     bool stepKey(int key);
+    bool sectorDrag(QEvent *event);
+    void sectorEdited();
+    void pace(); // the player's step for the chosen pace, from where it is now
+    TEnvelopeKind envelopeKind() const;
     void step(qint64 delta);
     void announce();
     void tick();
@@ -77,8 +98,21 @@ private:
     THistoryChart *FChart = nullptr;
     QPushButton *FPlayButton = nullptr;
     QComboBox *FPace = nullptr;
+    QComboBox *FEnvelopeKind = nullptr;
+    QLineEdit *FSectorField = nullptr;
+    TBearingSector FSector;
+    std::optional<double> FSectorStart; // the bearing a Shift+drag on the plot started at
     QLabel *FStatement = nullptr;
     TViewChoice FChoice;
     TEnvelopeCache FEnvelopes;
     QTimer FPlayer;
+    // A pace that plays the whole span in a time: its seconds (0 for records a second), and the
+    // record and time it counts from.
+    int FSpanSeconds = 0;
+    qint64 FPlayFrom = 0;
+    QElapsedTimer FPlayClock;
 };
+
+// The record (from 0) a player that plays all `count` records in `spanMs` shows `elapsedMs` after
+// it set off from record `from`: at that pace, whatever the file's length, and never past the last.
+qint64 PlayedRecord(qint64 from, qint64 elapsedMs, qint64 count, qint64 spanMs);

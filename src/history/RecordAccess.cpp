@@ -9,8 +9,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
+#include <numeric>
+#include <vector>
 
 namespace {
 
@@ -113,16 +116,19 @@ void FoldEnvelope(const double *records, qsizetype count, TBearingValues &envelo
     FoldEnvelopeIn(records, count, envelope.data());
 }
 
-TBearingValues EnvelopeOf(const QString &path, qint64 first, qint64 last,
-                          const TReadProgress &progress) {
+namespace {
+
+// Reads records first..last of `path` chunk by chunk in host order, handing each chunk to `fold`
+// (its values and its record count). `progress` is told the bytes read every few megabytes and
+// may cancel, which throws TReadCancelled.
+template <typename TFold>
+void ReadSpan(const QString &path, qint64 first, qint64 last, const TReadProgress &progress,
+              TFold &&fold) {
     QFile file(path);
     Open(file);
     if (first < 0 || last < first || (last + 1) * RecordBytes > file.size() ||
         !file.seek(first * RecordBytes))
         throw TRangeFileError(QStringLiteral("Read beyond end of file"));
-
-    TBearingValues envelope;
-    envelope.fill(-std::numeric_limits<double>::infinity());
     const qint64 total = last - first + 1;
     const auto buffer = std::make_unique_for_overwrite<double[]>(
         std::size_t(std::min(RecordsPerChunk, total) * ValuesPerRecord));
@@ -131,15 +137,174 @@ TBearingValues EnvelopeOf(const QString &path, qint64 first, qint64 last,
         const qint64 want = std::min(RecordsPerChunk, total - done);
         ReadExactly(file, reinterpret_cast<char *>(buffer.get()), want * RecordBytes);
         SwapToHostOrder(buffer.get(), qsizetype(want * ValuesPerRecord));
-        FoldEnvelope(buffer.get(), qsizetype(want), envelope);
+        fold(static_cast<const double *>(buffer.get()), qsizetype(want));
         done += want;
         if (progress && chunks % ChunksPerProgress == 0 && done < total &&
             !progress(done * RecordBytes))
             throw TReadCancelled();
     }
+}
+
+// A double's bits as an unsigned number in the order of the values (for all but NaN).
+quint64 OrderKey(double value) {
+    quint64 bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return (bits >> 63) != 0 ? ~bits : bits | (quint64(1) << 63);
+}
+
+double FromOrderKey(quint64 key) {
+    const quint64 bits = (key >> 63) != 0 ? key & ~(quint64(1) << 63) : ~key;
+    double value = 0.0;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+// The 0-based rank of the `percentile` of `count` values, by nearest rank.
+qint64 PercentileRank(double percentile, qint64 count) {
+    const auto rank = qint64(std::ceil(percentile * double(count) - 1e-9)) - 1;
+    return std::clamp<qint64>(rank, 0, count - 1);
+}
+
+// Values per bearing that the digit passes narrow the candidates to before collecting them.
+constexpr qint64 CollectedAtMost = 4096;
+constexpr int DigitBits = 8;
+constexpr int Digits = 1 << DigitBits;
+
+} // namespace
+
+TBearingValues EnvelopeOf(const QString &path, qint64 first, qint64 last,
+                          const TReadProgress &progress) {
+    TBearingValues envelope;
+    envelope.fill(-std::numeric_limits<double>::infinity());
+    ReadSpan(path, first, last, progress, [&](const double *records, qsizetype count) {
+        FoldEnvelope(records, count, envelope);
+    });
     for (double &value : envelope) {
         if (value == -std::numeric_limits<double>::infinity())
             value = 0.0;
+    }
+    return envelope;
+}
+
+TBearingValues PercentileEnvelopeOf(const QString &path, qint64 first, qint64 last,
+                                    double percentile, const TReadProgress &progress,
+                                    qint64 heldRecords) {
+    TBearingValues envelope{};
+    const qint64 total = last - first + 1;
+    // Short spans are held whole, a bearing's values side by side.
+    if (total > 0 && total <= heldRecords) {
+        std::vector<std::vector<double>> values(BearingCount);
+        for (std::vector<double> &bearing : values)
+            bearing.reserve(std::size_t(total));
+        ReadSpan(path, first, last, progress, [&](const double *records, qsizetype count) {
+            for (qsizetype r = 0; r < count; ++r) {
+                for (int b = 0; b < BearingCount; ++b) {
+                    const double range = records[r * ValuesPerRecord + b];
+                    if (!std::isnan(range))
+                        values[std::size_t(b)].push_back(range);
+                }
+            }
+        });
+        for (int b = 0; b < BearingCount; ++b) {
+            std::vector<double> &bearing = values[std::size_t(b)];
+            if (bearing.empty())
+                continue;
+            const auto at = bearing.begin() + PercentileRank(percentile, qint64(bearing.size()));
+            std::nth_element(bearing.begin(), at, bearing.end());
+            envelope[std::size_t(b)] = *at;
+        }
+        return envelope;
+    }
+
+    // Longer ones in passes over the span: each counts, per bearing, the values that share the
+    // digits found so far by their next digit (of the value's bits in their order), which finds
+    // the digit the percentile has; once few candidates are left they are collected and chosen
+    // among. Memory stays a few megabytes whatever the span; the progress runs once over it.
+    struct TBearingSearch {
+        quint64 Prefix = 0; // the digits found, at the top
+        qint64 Rank = 0;    // of the percentile among the candidates
+        qint64 Left = 0;    // candidates: values with the prefix
+        bool Found = false; // all its candidates are one value, or it has none
+    };
+    std::array<TBearingSearch, BearingCount> searches{};
+    const qint64 spanBytes = total * RecordBytes;
+    constexpr int MaxPasses = 64 / DigitBits + 1;
+    int pass = 0;
+    const auto passProgress = [&](qint64 done) {
+        return !progress || progress((qint64(pass) * spanBytes + done) / MaxPasses);
+    };
+    std::vector<quint32> counts(std::size_t(BearingCount) * Digits);
+    int known = 0; // bits of the prefix found
+    bool collect = false;
+    for (; known < 64 && !collect; ++pass, known += DigitBits) {
+        std::fill(counts.begin(), counts.end(), 0u);
+        ReadSpan(path, first, last, passProgress, [&](const double *records, qsizetype count) {
+            for (qsizetype r = 0; r < count; ++r) {
+                for (int b = 0; b < BearingCount; ++b) {
+                    const double range = records[r * ValuesPerRecord + b];
+                    const TBearingSearch &search = searches[std::size_t(b)];
+                    if (std::isnan(range) || search.Found)
+                        continue;
+                    const quint64 key = OrderKey(range);
+                    if (known > 0 && (key >> (64 - known)) != (search.Prefix >> (64 - known)))
+                        continue;
+                    ++counts[std::size_t(b) * Digits + ((key >> (64 - known - DigitBits)) & 255)];
+                }
+            }
+        });
+        collect = true;
+        for (int b = 0; b < BearingCount; ++b) {
+            TBearingSearch &search = searches[std::size_t(b)];
+            if (search.Found)
+                continue;
+            const quint32 *digits = counts.data() + std::size_t(b) * Digits;
+            if (known == 0) {
+                search.Left = std::accumulate(digits, digits + Digits, qint64(0));
+                if (search.Left == 0) {
+                    search.Found = true; // NaNs only: 0, as the envelope has it
+                    continue;
+                }
+                search.Rank = PercentileRank(percentile, search.Left);
+            }
+            int digit = 0;
+            while (search.Rank >= digits[digit]) {
+                search.Rank -= digits[digit];
+                ++digit;
+            }
+            search.Prefix |= quint64(digit) << (64 - known - DigitBits);
+            search.Left = digits[digit];
+            if (known + DigitBits == 64) {
+                search.Found = true;
+                envelope[std::size_t(b)] = FromOrderKey(search.Prefix);
+            } else if (search.Left > CollectedAtMost) {
+                collect = false;
+            }
+        }
+    }
+    if (!collect || std::all_of(searches.begin(), searches.end(),
+                                [](const TBearingSearch &search) { return search.Found; }))
+        return envelope; // every bit found
+    // The candidates that are left, collected and chosen among.
+    std::vector<std::vector<double>> candidates(BearingCount);
+    ReadSpan(path, first, last, passProgress, [&](const double *records, qsizetype count) {
+        for (qsizetype r = 0; r < count; ++r) {
+            for (int b = 0; b < BearingCount; ++b) {
+                const double range = records[r * ValuesPerRecord + b];
+                const TBearingSearch &search = searches[std::size_t(b)];
+                if (std::isnan(range) || search.Found ||
+                    (OrderKey(range) >> (64 - known)) != (search.Prefix >> (64 - known)))
+                    continue;
+                candidates[std::size_t(b)].push_back(range);
+            }
+        }
+    });
+    for (int b = 0; b < BearingCount; ++b) {
+        std::vector<double> &left = candidates[std::size_t(b)];
+        if (searches[std::size_t(b)].Found || left.empty())
+            continue;
+        const auto at = left.begin() + searches[std::size_t(b)].Rank;
+        std::nth_element(left.begin(), at, left.end());
+        envelope[std::size_t(b)] = *at;
     }
     return envelope;
 }

@@ -21,5 +21,17 @@ void ReadRecordAt(const QString &path, qint64 index, TFileRecord &record);
 TBearingValues EnvelopeOf(const QString &path, qint64 first, qint64 last,
                           const TReadProgress &progress = {});
 
+// Spans of up to this many records are held whole to find their percentiles (24 MB).
+inline constexpr qint64 PercentileHeldRecords = 8192;
+
+// Per bearing the `percentile` (0 to 1, by nearest rank: the smallest range that at least that
+// share of the span's ranges do not exceed) of records `first` to `last`, as EnvelopeOf takes them:
+// NaNs take no part, a bearing with nothing but NaNs gets 0.0. A span of up to `heldRecords`
+// records is read once and held; a longer one is read in a few passes in constant memory, the
+// progress told the bytes of one pass.
+TBearingValues PercentileEnvelopeOf(const QString &path, qint64 first, qint64 last,
+                                    double percentile, const TReadProgress &progress = {},
+                                    qint64 heldRecords = PercentileHeldRecords);
+
 // Folds `count` records laid out as in a file into a per-bearing maximum.
 void FoldEnvelope(const double *records, qsizetype count, TBearingValues &envelope);

@@ -2,6 +2,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 QString FormatRecordNumber(qint64 number) {
     QLocale locale;
     // The C locale leaves digits ungrouped by default; a record number is easier to read grouped.
@@ -17,13 +19,27 @@ QString ViewStatement(const TViewChoice &choice, qint64 recordCount) {
         return QStringLiteral("record %1 of %2")
             .arg(FormatRecordNumber(choice.First + 1), FormatRecordNumber(recordCount));
     case TViewKind::Envelope:
-        return QStringLiteral("records %1–%2: envelope")
-            .arg(FormatRecordNumber(choice.First + 1), FormatRecordNumber(choice.Last + 1));
+        return QStringLiteral("records %1–%2: %3")
+            .arg(FormatRecordNumber(choice.First + 1), FormatRecordNumber(choice.Last + 1),
+                 choice.Envelope == TEnvelopeKind::Percentile
+                     ? QStringLiteral("95th percentile envelope")
+                     : QStringLiteral("envelope"));
     case TViewKind::Change:
         return QStringLiteral("change from %1 to %2")
             .arg(FormatRecordNumber(choice.First + 1), FormatRecordNumber(choice.Last + 1));
     }
     return {};
+}
+
+TViewChoice FollowedToEnd(const TViewChoice &choice, qint64 recordCount) {
+    if (!choice.ToEnd || choice.Kind == TViewKind::Latest || recordCount <= 0)
+        return choice;
+    TViewChoice followed = choice;
+    followed.Last = recordCount - 1;
+    if (choice.Kind == TViewKind::Record)
+        followed.First = followed.Last;
+    followed.First = std::min(followed.First, followed.Last);
+    return followed;
 }
 
 std::optional<qint64> RecordIndexOf(qint64 number, qint64 count) {

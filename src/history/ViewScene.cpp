@@ -25,15 +25,23 @@ QString SignedFixed1(double value) {
 } // namespace
 
 TBearingValues TEnvelopeCache::envelope(const QString &path, qint64 first, qint64 last,
-                                        const TReadProgress &progress) {
+                                        const TReadProgress &progress, TEnvelopeKind kind) {
     const QFileInfo info(path);
     for (const TEntry &entry : FEntries) {
         if (entry.Path == path && entry.Size == info.size() &&
-            entry.Modified == info.lastModified() && entry.First == first && entry.Last == last)
+            entry.Modified == info.lastModified() && entry.First == first && entry.Last == last &&
+            entry.Kind == kind)
             return entry.Envelope;
     }
-    TEntry entry{path,  info.size(), info.lastModified(),
-                 first, last,        EnvelopeOf(path, first, last, progress)};
+    TEntry entry{path,
+                 info.size(),
+                 info.lastModified(),
+                 first,
+                 last,
+                 kind,
+                 kind == TEnvelopeKind::Percentile
+                     ? PercentileEnvelopeOf(path, first, last, EnvelopePercentile, progress)
+                     : EnvelopeOf(path, first, last, progress)};
     FEntries.push_front(entry);
     if (FEntries.size() > Kept)
         FEntries.pop_back();
@@ -57,9 +65,13 @@ void ApplyView(const TViewChoice &choice, std::vector<TPolarRecord> &records, TP
     TEnvelopeCache &envelopes = cache ? *cache : ownCache;
 
     auto fills = std::make_shared<std::vector<TChangeOutlines>>();
-    QStringList summaries;
+    struct TSummary {
+        QString Name;
+        TRangeChange Change;
+    };
+    std::vector<TSummary> summaries;
+    QStringList shorterNames;
     qint64 longest = 0;
-    bool shorter = false;
     int readFiles = 0;
     for (std::size_t i = 0; i < records.size(); ++i) {
         TPolarRecord &record = records[i];
@@ -72,8 +84,9 @@ void ApplyView(const TViewChoice &choice, std::vector<TPolarRecord> &records, TP
         longest = std::max(longest, count);
         const qint64 first = IndexInFile(choice.First, count);
         const qint64 last = IndexInFile(choice.Last, count);
-        shorter = shorter || first != choice.First ||
-                  (choice.Kind != TViewKind::Record && last != choice.Last);
+        const QString name = QFileInfo(record.FileName).fileName();
+        if (first != choice.First || (choice.Kind != TViewKind::Record && last != choice.Last))
+            shorterNames.append(name);
         switch (choice.Kind) {
         case TViewKind::Latest:
             break;
@@ -81,22 +94,17 @@ void ApplyView(const TViewChoice &choice, std::vector<TPolarRecord> &records, TP
             ReadRecordAt(record.FileName, first, record.Latest);
             break;
         case TViewKind::Envelope:
-            record.Latest.Ranges = envelopes.envelope(record.FileName, first, last, progress);
+            record.Latest.Ranges =
+                envelopes.envelope(record.FileName, first, last, progress, choice.Envelope);
             break;
         case TViewKind::Change: {
             TFileRecord from;
             ReadRecordAt(record.FileName, first, from);
             ReadRecordAt(record.FileName, last, record.Latest);
-            const TRangeChange change = ChangeBetween(from.Ranges, record.Latest.Ranges);
             const QColor colour = options.SlotColours[std::size_t(LegendSlotFor(qsizetype(i)))];
             fills->push_back({from.Ranges, record.Latest.Ranges, colour});
-            const QString who = records.size() > 1
-                                    ? QFileInfo(record.FileName).fileName() + QStringLiteral(": ")
-                                    : QString();
-            summaries.append(who + QStringLiteral("%1 bearings gained, %2 lost, mean change %3 %4")
-                                       .arg(change.Gained)
-                                       .arg(change.Lost)
-                                       .arg(SignedFixed1(change.MeanChange), units));
+            summaries.push_back({records.size() > 1 ? name : QString(),
+                                 ChangeBetween(from.Ranges, record.Latest.Ranges)});
             break;
         }
         }
@@ -105,17 +113,39 @@ void ApplyView(const TViewChoice &choice, std::vector<TPolarRecord> &records, TP
         return;
 
     QStringList lines{ViewStatement(choice, longest)};
-    if (shorter)
-        lines.append(QStringLiteral("files with fewer records show their last"));
-    lines.append(summaries);
+    if (!shorterNames.isEmpty())
+        lines.append(QStringLiteral("files with fewer records show their last: ") +
+                     shorterNames.join(QStringLiteral(", ")));
+    // Several files' fills are told apart by a hatch each after the first, which the summary
+    // names.
+    const bool several = fills->size() > 1;
+    for (std::size_t k = 0; k < summaries.size(); ++k) {
+        (*fills)[k].Fill = several ? ChangeFillStyleOf(int(k)) : Qt::SolidPattern;
+        const TSummary &summary = summaries[k];
+        QString who;
+        if (!summary.Name.isEmpty())
+            who = several ? QStringLiteral("%1 (%2): ")
+                                .arg(summary.Name, ChangeFillName(ChangeFillStyleOf(int(k))))
+                          : summary.Name + QStringLiteral(": ");
+        lines.append(who + QStringLiteral("%1 bearings gained, %2 lost, mean change %3 %4")
+                               .arg(summary.Change.Gained)
+                               .arg(summary.Change.Lost)
+                               .arg(SignedFixed1(summary.Change.MeanChange), units));
+    }
     options.StatementLines = lines;
     if (!fills->empty()) {
         const int blocking = options.BlockingIndex;
         const int smoothing = options.SmoothingIndex;
+        // The fills under the frame, the earlier outlines over it.
+        options.FrameUnderlay = [fills, blocking, smoothing](TCanvas &canvas,
+                                                             const TPlotGeometry &geometry) {
+            for (const TChangeOutlines &outlines : *fills)
+                FillChange(canvas, geometry, outlines, blocking, smoothing);
+        };
         options.Underlay = [fills, blocking, smoothing](TCanvas &canvas,
                                                         const TPlotGeometry &geometry) {
             for (const TChangeOutlines &outlines : *fills)
-                DrawChange(canvas, geometry, outlines, blocking, smoothing);
+                DrawEarlierOutline(canvas, geometry, outlines, blocking, smoothing);
         };
     }
 }

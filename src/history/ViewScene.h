@@ -17,7 +17,8 @@ class TEnvelopeCache {
 public:
     // The envelope of records first..last of `path`, computed unless it is kept.
     TBearingValues envelope(const QString &path, qint64 first, qint64 last,
-                            const TReadProgress &progress);
+                            const TReadProgress &progress,
+                            TEnvelopeKind kind = TEnvelopeKind::Largest);
 
 private:
     struct TEntry {
@@ -26,6 +27,7 @@ private:
         QDateTime Modified;
         qint64 First = 0;
         qint64 Last = 0;
+        TEnvelopeKind Kind = TEnvelopeKind::Largest;
         TBearingValues Envelope{};
     };
     static constexpr std::size_t Kept = 16;
@@ -38,9 +40,11 @@ inline const QColor LostColour = QColor(230, 159, 0);
 
 // Makes `records` (as the reload read them) and `options` draw `choice`: each listed file's ranges
 // become those of the chosen record or span, read by offset, a file with fewer records drawing its
-// last; the statement goes under the names, and a change fills its gains and losses under the
-// outlines. Extents, names and the scale stay as read. Nothing changes for the latest record.
-// `cache` may be null. Failures throw TRangeFileError; a cancelled envelope, TReadCancelled.
+// last (the second line names them); the statement goes under the names, and a change fills its
+// gains and losses under the frame and the outlines, each file's fills told apart when several
+// change (the summary names each file and its fill). Extents, names and the scale stay as read.
+// Nothing changes for the latest record. `cache` may be null. Failures throw TRangeFileError; a
+// cancelled envelope, TReadCancelled.
 void ApplyView(const TViewChoice &choice, std::vector<TPolarRecord> &records, TPlotOptions &options,
                const QString &units, TEnvelopeCache *cache = nullptr,
                const TReadProgress &progress = {});

@@ -1,5 +1,7 @@
 #include "PainterCanvas.h"
 
+#include <QPainterPath>
+
 #include <optional>
 #include <utility>
 
@@ -117,6 +119,25 @@ void TPainterCanvas::TextOut(int x, int y, const QString &text) {
     FPainter.setFont(FFont);
     FPainter.setPen(FFontColour);
     FPainter.drawText(QPointF(x, y + FMetrics.ascent()), text);
+    FPainter.restore();
+}
+
+void TPainterCanvas::FillPolygon(const QPolygonF &points, const QBrush &brush) {
+    FlushLine();
+    if (points.size() < 3)
+        return;
+    // Clipped to the area by the canvas, as lines are, so that no far-off point is written.
+    QPainterPath shape;
+    shape.setFillRule(Qt::OddEvenFill);
+    shape.addPolygon(points.translated(PixelCentre));
+    shape.closeSubpath();
+    QPainterPath area;
+    area.addRect(FClip);
+    FPainter.save();
+    FPainter.setPen(Qt::NoPen);
+    FPainter.setBrush(brush);
+    FPainter.setBackgroundMode(Qt::TransparentMode);
+    FPainter.drawPath(shape.intersected(area));
     FPainter.restore();
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QBrush>
 #include <QColor>
+#include <QPolygonF>
 #include <QString>
 #include <QtMath>
 
@@ -20,6 +22,10 @@ public:
     virtual void SetFontColor(const QColor &colour) = 0;
     // Writes text with its top-left corner at (x, y) on an opaque white background.
     virtual void TextOut(int x, int y, const QString &text) = 0;
+    // Fills the polygon through `points` (closed back to the first; odd-even rule) with `brush`,
+    // its colour and pattern; a solid fill also takes the pixels its edges pass through, so that
+    // regions meeting along an edge leave no gap. A pattern leaves what is under its gaps.
+    virtual void FillPolygon(const QPolygonF &points, const QBrush &brush) = 0;
     virtual int TextHeight(const QString &text) const = 0;
     virtual int TextWidth(const QString &text) const = 0;
     virtual qreal PixelRatio() const { return 1.0; }

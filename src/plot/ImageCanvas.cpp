@@ -196,6 +196,26 @@ void TImageCanvas::TextOut(int x, int y, const QString &text) {
     FPainter.drawText(QPoint(x, y + FPainter.fontMetrics().ascent()), text);
 }
 
+void TImageCanvas::FillPolygon(const QPolygonF &points, const QBrush &brush) {
+    if (!FPainter.isActive() || points.size() < 3)
+        return;
+    Flush();
+    // A pattern's gaps keep what is under them.
+    FPainter.setBackgroundMode(Qt::TransparentMode);
+    if (brush.style() == Qt::SolidPattern) {
+        QPen edge(brush.color());
+        edge.setCosmetic(true);
+        FPainter.setPen(edge);
+    } else {
+        FPainter.setPen(Qt::NoPen);
+    }
+    FPainter.setBrush(brush);
+    FPainter.drawPolygon(points, Qt::OddEvenFill);
+    FPainter.setBrush(Qt::NoBrush);
+    FPainter.setPen(FPen);
+    FPainter.setBackgroundMode(Qt::OpaqueMode);
+}
+
 int TImageCanvas::TextHeight(const QString &text) const {
     Q_UNUSED(text); // one line of text is as high as the font, whatever its letters
     if (FPainter.isActive())

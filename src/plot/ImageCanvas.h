@@ -30,6 +30,7 @@ public:
     void LineTo(int x, int y) override;
     void SetFontColor(const QColor &colour) override;
     void TextOut(int x, int y, const QString &text) override;
+    void FillPolygon(const QPolygonF &points, const QBrush &brush) override;
     int TextHeight(const QString &text) const override;
     int TextWidth(const QString &text) const override;
     qreal PixelRatio() const override { return FPixelRatio; }

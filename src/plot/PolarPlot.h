@@ -24,6 +24,8 @@ struct TPlotOptions {
     int SmoothingIndex = 0;                          // selected item of the smoothing list
     QFont NameFont;    // for the file names; the toolkit's default unless set
     TScaleMarks Marks; // rings that fit, range labels, bearing marks: all off as designed
+    // Drawn under the frame (its rings, spokes and cross go over it); none by default.
+    std::function<void(TCanvas &, const TPlotGeometry &)> FrameUnderlay;
     // Drawn over the frame, under the outlines; none by default.
     std::function<void(TCanvas &, const TPlotGeometry &)> Underlay;
     // Lines written in black under the file names, in their font; none by default.

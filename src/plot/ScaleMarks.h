@@ -45,6 +45,9 @@ public:
     void LineTo(int x, int y) override { FTarget.LineTo(x, y); }
     void SetFontColor(const QColor &colour) override { FTarget.SetFontColor(colour); }
     void TextOut(int x, int y, const QString &text) override;
+    void FillPolygon(const QPolygonF &points, const QBrush &brush) override {
+        FTarget.FillPolygon(points, brush);
+    }
     int TextHeight(const QString &text) const override { return FTarget.TextHeight(text); }
     int TextWidth(const QString &text) const override { return FTarget.TextWidth(text); }
     qreal PixelRatio() const override { return FTarget.PixelRatio(); }

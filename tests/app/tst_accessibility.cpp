@@ -73,6 +73,12 @@ void TestAccessibility::controls_data() {
                             << "drawn in orange";
     QTest::newRow("readout") << "LabelMouse" << QAccessible::StaticText << "Mouse: "
                              << "mouse";
+    QTest::newRow("pace") << "ComboBoxPace" << QAccessible::ComboBox << "Pace"
+                          << "";
+    QTest::newRow("envelope kind") << "ComboBoxEnvelope" << QAccessible::ComboBox << "Envelope"
+                                   << "percentile";
+    QTest::newRow("sector") << "EditSector" << QAccessible::EditableText << "Sector"
+                            << "bearings";
     QTest::newRow("close") << "ButtonClose" << QAccessible::Button << "Close"
                            << "Ends";
 }

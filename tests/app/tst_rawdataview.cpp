@@ -2,7 +2,9 @@
 
 #include "FileAccess.h"
 #include "FormFixture.h"
+#include "HistoryView.h"
 #include "PolarFileReader.h"
+#include "PolarImage.h"
 #include "RawListing.h"
 #include "TestFiles.h"
 #include "ValueFormat.h"
@@ -134,6 +136,8 @@ private Q_SLOTS:
     void copyTakesUpToTheLimit();
     void dropsReachTheParent();
     void everyLineOfAHugeFileIsReachable();
+    void gutterMarksRecordStarts();
+    void scrollsToTheRecordChosenOnTheHistoryPage();
 };
 
 void TestRawDataView::showsPlaceholderWithoutListing() {
@@ -567,6 +571,78 @@ void TestRawDataView::everyLineOfAHugeFileIsReachable() {
     const qsizetype beyond = qsizetype(2300000000);
     view.scrollToLine(beyond);
     QCOMPARE(view.firstVisibleLine() + page - 1, beyond);
+}
+
+void TestRawDataView::gutterMarksRecordStarts() {
+    TRawListing listing;
+    Fill(listing, 3);
+    TShownView shown(&listing);
+    TRawDataView &view = shown.View;
+    QVERIFY(view.gutterWidth() > 0);
+    auto *gutter = view.findChild<QWidget *>(QStringLiteral("RawDataGutter"));
+    QVERIFY(gutter && gutter->isVisible());
+    QCOMPARE(gutter->width(), view.gutterWidth());
+    QVERIFY(gutter->geometry().right() < view.viewport()->geometry().left());
+    QCOMPARE(gutter->accessibleName(), QStringLiteral("Record numbers"));
+    // The lines and what a copy takes stay the listing's own.
+    QCOMPARE(view.lineText(360), Line("000°  1000.5  1.0"));
+    view.setSelection(358, 362);
+    QCOMPARE(view.selectedText(), Joined(listing, 358, 363));
+
+    // A record's first line has its number in the gutter; the lines inside it have none.
+    const int height = view.fontMetrics().lineSpacing();
+    const QColor ground = view.palette().color(QPalette::Window);
+    const auto inkInRow = [&](qsizetype line) {
+        const QImage image = gutter->grab().toImage();
+        const qsizetype row = line - view.firstVisibleLine();
+        int ink = 0;
+        for (int y = int(row) * height + 1; y < int(row + 1) * height; ++y) {
+            for (int x = 0; x < image.width() - 4; ++x)
+                ink += image.pixelColor(x, y) != ground ? 1 : 0;
+        }
+        return ink;
+    };
+    view.scrollToLine(0);
+    QVERIFY(inkInRow(0) > 0);
+    QCOMPARE(inkInRow(1), 0);
+    view.showRecord(1);
+    QCOMPARE(view.firstVisibleLine(), qsizetype(360));
+    QVERIFY(inkInRow(360) > 0);
+    QCOMPARE(inkInRow(361), 0);
+    QCOMPARE(view.markedRecord(), qsizetype(1));
+    // A record past the listing's end marks its last; none leaves the lines where they are.
+    view.showRecord(7);
+    QCOMPARE(view.markedRecord(), qsizetype(2));
+    QCOMPARE(view.firstVisibleLine(), qsizetype(720));
+    view.scrollToLine(0);
+    view.showRecord(std::nullopt);
+    QCOMPARE(view.markedRecord(), qsizetype(-1));
+    QCOMPARE(view.firstVisibleLine(), qsizetype(0));
+
+    // No listing, no gutter: the placeholder is as designed.
+    view.setListing(nullptr);
+    QCOMPARE(view.gutterWidth(), 0);
+    QVERIFY(!gutter->isVisible());
+    QCOMPARE(view.viewport()->geometry().left(), view.frameWidth());
+}
+
+void TestRawDataView::scrollsToTheRecordChosenOnTheHistoryPage() {
+    const TTestFiles files;
+    TFormFixture f({files.write(QStringLiteral("chosen.bin"), Records(6))});
+    auto *memo = f.child<TRawDataView>("MemoRawData");
+    auto *plot = f.child<TPolarImage>("ImagePolarPlot");
+    plot->setFocus();
+    QTest::keyClick(plot, Qt::Key_Home);
+    QTest::keyClick(plot, Qt::Key_Right);
+    QTest::keyClick(plot, Qt::Key_Right);
+    QCOMPARE(f.Form->History()->chosenRecord(), std::optional<qint64>(2));
+    QCOMPARE(memo->markedRecord(), qsizetype(2));
+    QCOMPARE(memo->firstVisibleLine(), qsizetype(2 * 360));
+    QCOMPARE(memo->visibleLines().first(), Line("000°  2000.5  2.0"));
+    // The latest again: no mark, and the lines stay where they are.
+    QTest::keyClick(plot, Qt::Key_Escape);
+    QCOMPARE(memo->markedRecord(), qsizetype(-1));
+    QCOMPARE(memo->firstVisibleLine(), qsizetype(2 * 360));
 }
 
 QTEST_MAIN(TestRawDataView)

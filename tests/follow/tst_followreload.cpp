@@ -4,6 +4,7 @@
 #include "DiskChanges.h"
 #include "FollowReload.h"
 #include "FormFixture.h"
+#include "HistoryView.h"
 #include "MouseReadout.h"
 #include "PolarImage.h"
 #include "RawDataView.h"
@@ -111,6 +112,7 @@ private Q_SLOTS:
     void everyWayOfReplacingReloads();
     void aBurstIsOneReload();
     void keepsTheViewAndTheReadout();
+    void endAndEnvelopeFollowTheFile();
     void aBrokenFileStacksNoBoxes();
     void theToggleAndItsSetting();
     void pastTheWatchLimitItSaysSoOnce();
@@ -233,6 +235,51 @@ void TestFollowReload::keepsTheViewAndTheReadout() {
     QCOMPARE(f.text("LabelMouse"),
              MouseReadoutText(at.x(), at.y(), f.Form->PlotGeometry(), QStringLiteral("nm")));
     QVERIFY(f.text("LabelMouse") != before);
+}
+
+void TestFollowReload::endAndEnvelopeFollowTheFile() {
+    std::vector<TFileRecord> written;
+    for (int r = 0; r < 18; ++r)
+        written.push_back(TTestFiles::uniform(100.0 + r));
+    const QString path = FFiles.write(QStringLiteral("growing.bin"), written);
+    TFormFixture f({path});
+    QSignalSpy reloaded(Follow(f), &TFollowReload::Reloaded);
+    auto *plot = f.child<TPolarImage>("ImagePolarPlot");
+    const auto statement = [&] { return f.Form->ShownPlot().Options.StatementLines.value(0); };
+    const auto shown = [&] { return f.Form->ShownPlot().Records[0].Latest.Ranges[0]; };
+    plot->setFocus();
+
+    // End is the latest record, whatever it is.
+    QTest::keyClick(plot, Qt::Key_Home);
+    QTest::keyClick(plot, Qt::Key_End);
+    QCOMPARE(statement(), QStringLiteral("record 18 of 18"));
+    QVERIFY(DiskChanges::Append(path, Records(2, 300)));
+    QTRY_COMPARE_WITH_TIMEOUT(reloaded.count(), 1, Timeout);
+    QCOMPARE(statement(), QStringLiteral("record 20 of 20"));
+    QCOMPARE(shown(), 300.0);
+    QCOMPARE(f.Form->History()->choice().First, qint64(19));
+
+    // E is the whole file.
+    QTest::keyClick(plot, Qt::Key_E);
+    QCOMPARE(statement(), QStringLiteral("records 1–20: envelope"));
+    QVERIFY(DiskChanges::Append(path, Records(1, 400)));
+    QTRY_COMPARE_WITH_TIMEOUT(reloaded.count(), 2, Timeout);
+    QCOMPARE(statement(), QStringLiteral("records 1–21: envelope"));
+    QCOMPARE(shown(), 400.0);
+
+    // A record chosen by number stays put, and so does a span.
+    QTest::keyClick(plot, Qt::Key_End);
+    QTest::keyClick(plot, Qt::Key_Left);
+    QCOMPARE(statement(), QStringLiteral("record 20 of 21"));
+    QVERIFY(DiskChanges::Append(path, Records(1, 500)));
+    QTRY_COMPARE_WITH_TIMEOUT(reloaded.count(), 3, Timeout);
+    QCOMPARE(statement(), QStringLiteral("record 20 of 22"));
+    QCOMPARE(shown(), 300.0);
+    f.Form->History()->setChoice({TViewKind::Envelope, 0, 19});
+    QVERIFY(DiskChanges::Append(path, Records(1, 600)));
+    QTRY_COMPARE_WITH_TIMEOUT(reloaded.count(), 4, Timeout);
+    QCOMPARE(statement(), QStringLiteral("records 1–20: envelope"));
+    QCOMPARE(shown(), 300.0);
 }
 
 void TestFollowReload::aBrokenFileStacksNoBoxes() {

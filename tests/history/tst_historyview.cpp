@@ -1,3 +1,4 @@
+#include "BearingSector.h"
 #include "FormFixture.h"
 #include "HistoryChart.h"
 #include "HistoryView.h"
@@ -5,6 +6,7 @@
 #include "TestFiles.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -24,6 +26,14 @@ private Q_SLOTS:
     void latestAgainIsTheSamePicture();
     void chartClickAndDrag();
     void playStopsAtTheEndAndOnAKey();
+    void wholeSpanPaces_data();
+    void wholeSpanPaces();
+    void playsTheWholeSpanInATime();
+    void percentileEnvelopeChoice();
+    void sectorOfText_data();
+    void sectorOfText();
+    void sectorGeometry();
+    void sectorChart();
 
 private:
     TTestFiles FFiles;
@@ -170,6 +180,197 @@ void TestHistoryView::playStopsAtTheEndAndOnAKey() {
     QTest::qWait(200);
     QCOMPARE(history->choice().First, stoppedAt);
     QVERIFY(stoppedAt < Records - 1);
+}
+
+void TestHistoryView::wholeSpanPaces_data() {
+    QTest::addColumn<qint64>("from");
+    QTest::addColumn<qint64>("elapsed");
+    QTest::addColumn<qint64>("count");
+    QTest::addColumn<qint64>("span");
+    QTest::addColumn<qint64>("record");
+    // A year of records a minute in 10 s: half way at 5 s, the last at 10 s and after.
+    QTest::newRow("a year, half way")
+        << qint64(0) << qint64(5000) << qint64(525600) << qint64(10000) << qint64(262799);
+    QTest::newRow("a year, at the end")
+        << qint64(0) << qint64(10000) << qint64(525600) << qint64(10000) << qint64(525599);
+    QTest::newRow("past the end") << qint64(0) << qint64(99000) << qint64(525600) << qint64(10000)
+                                  << qint64(525599);
+    // From a record inside, at the same pace.
+    QTest::newRow("from inside") << qint64(100) << qint64(30000) << qint64(1440) << qint64(60000)
+                                 << qint64(819);
+    QTest::newRow("a few records")
+        << qint64(0) << qint64(1000) << qint64(50) << qint64(10000) << qint64(4);
+    QTest::newRow("at the start") << qint64(7) << qint64(0) << qint64(50) << qint64(10000)
+                                  << qint64(7);
+}
+
+void TestHistoryView::wholeSpanPaces() {
+    QFETCH(qint64, from);
+    QFETCH(qint64, elapsed);
+    QFETCH(qint64, count);
+    QFETCH(qint64, span);
+    QFETCH(qint64, record);
+    QCOMPARE(PlayedRecord(from, elapsed, count, span), record);
+}
+
+void TestHistoryView::playsTheWholeSpanInATime() {
+    TFormFixture fixture({FPath});
+    THistoryView *history = fixture.Form->History();
+    auto *pace = fixture.child<QComboBox>("ComboBoxPace");
+    const QStringList spans{QStringLiteral("the whole span in 10 s"),
+                            QStringLiteral("the whole span in 30 s"),
+                            QStringLiteral("the whole span in 1 min")};
+    for (const QString &text : spans)
+        QVERIFY2(pace->findText(text) >= 0, qPrintable(text));
+    // The records a second are as they were, and first.
+    QCOMPARE(pace->itemText(0), QStringLiteral("2 records a second"));
+    QCOMPARE(pace->currentText(), QStringLiteral("10 records a second"));
+    pace->setCurrentIndex(pace->findText(spans[0]));
+    auto *plot = fixture.child<TPolarImage>("ImagePolarPlot");
+    plot->setFocus();
+    QTest::keyClick(plot, Qt::Key_P);
+    QVERIFY(history->playing());
+    QTRY_VERIFY_WITH_TIMEOUT(!history->playing(), 60000);
+    QCOMPARE(Statement(fixture).first(), QStringLiteral("record 50 of 50"));
+}
+
+void TestHistoryView::percentileEnvelopeChoice() {
+    TFormFixture fixture({FPath});
+    auto *kind = fixture.child<QComboBox>("ComboBoxEnvelope");
+    QCOMPARE(kind->currentText(), QStringLiteral("envelope: largest"));
+    QCOMPARE(kind->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+    auto *plot = fixture.child<TPolarImage>("ImagePolarPlot");
+    plot->setFocus();
+    QTest::keyClick(plot, Qt::Key_E);
+    QCOMPARE(fixture.Form->ShownPlot().Records[0].Latest.Ranges[0], 198.0);
+    // Chosen while the envelope is drawn, it draws the percentile: of 100, 102, … 198, the 48th.
+    kind->setCurrentIndex(1);
+    QCOMPARE(Statement(fixture).first(), QStringLiteral("records 1–50: 95th percentile envelope"));
+    QCOMPARE(fixture.Form->ShownPlot().Records[0].Latest.Ranges[0], 194.0);
+    // And it stays chosen for the next envelope, by the keyboard or a drag.
+    QTest::keyClick(plot, Qt::Key_Home);
+    QTest::keyClick(plot, Qt::Key_E);
+    QCOMPARE(Statement(fixture).first(), QStringLiteral("records 1–50: 95th percentile envelope"));
+    kind->setCurrentIndex(0);
+    QCOMPARE(Statement(fixture).first(), QStringLiteral("records 1–50: envelope"));
+}
+
+void TestHistoryView::sectorOfText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<bool>("all");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::newRow("empty") << "" << true << true << 0 << 359;
+    QTest::newRow("spaces") << "   " << true << true << 0 << 359;
+    QTest::newRow("hyphen") << "90-180" << true << false << 90 << 180;
+    QTest::newRow("en dash, spaces") << " 90 – 180 " << true << false << 90 << 180;
+    QTest::newRow("through north") << "300-30" << true << false << 300 << 30;
+    QTest::newRow("one degree") << "7-7" << true << false << 7 << 7;
+    QTest::newRow("past 359") << "350-360" << false << false << 0 << 0;
+    QTest::newRow("one bearing") << "90" << false << false << 0 << 0;
+    QTest::newRow("words") << "north" << false << false << 0 << 0;
+    QTest::newRow("negative") << "-10-20" << false << false << 0 << 0;
+}
+
+void TestHistoryView::sectorOfText() {
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    QFETCH(bool, all);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    const auto sector = SectorOf(text);
+    QCOMPARE(sector.has_value(), valid);
+    if (!valid)
+        return;
+    QCOMPARE(sector->All, all);
+    if (!all) {
+        QCOMPARE(sector->From, from);
+        QCOMPARE(sector->To, to);
+        QCOMPARE(SectorOf(SectorFieldText(*sector)), sector);
+    }
+}
+
+void TestHistoryView::sectorGeometry() {
+    // Through north: 300 to 359 and 0 to 30.
+    const TBearingSector north{false, 300, 30};
+    QVERIFY(north.contains(300) && north.contains(359) && north.contains(0) && north.contains(30));
+    QVERIFY(!north.contains(31) && !north.contains(299) && !north.contains(180));
+    TFileRecord record = TTestFiles::uniform(100.0, 5.0);
+    std::vector<double> kept;
+    KeepSector(record.Ranges.data(), 1, north, kept);
+    QCOMPARE(kept.size(), std::size_t(ValuesPerRecord));
+    QCOMPARE(kept[0], 100.0);
+    QCOMPARE(kept[330], 100.0);
+    QVERIFY(std::isnan(kept[31]) && std::isnan(kept[299]));
+    QCOMPARE(kept[BearingCount + 100], 5.0); // the second values stay
+    // Bearings on a plot that is wider than high, as the frame scales it.
+    QCOMPARE(PlotBearingAt(200, 10, 400, 300), 0.0);
+    QCOMPARE(PlotBearingAt(390, 150, 400, 300), 90.0);
+    QCOMPARE(PlotBearingAt(200, 290, 400, 300), 180.0);
+    QCOMPARE(PlotBearingAt(10, 150, 400, 300), 270.0);
+    QCOMPARE(PlotBearingAt(400, 0, 400, 300), 45.0);
+    QCOMPARE(SectorBetween(350.5, 20.2), (TBearingSector{false, 350, 20}));
+}
+
+void TestHistoryView::sectorChart() {
+    // Bearings 0 to 89 reach 100 + r in record r; all the others 500 throughout.
+    std::vector<TFileRecord> written;
+    for (int r = 0; r < 20; ++r) {
+        TFileRecord record = TTestFiles::uniform(500.0);
+        for (int b = 0; b < 90; ++b)
+            record.Ranges[std::size_t(b)] = 100.0 + r;
+        written.push_back(record);
+    }
+    TFormFixture fixture({FFiles.write(QStringLiteral("sector.bin"), written)});
+    auto *chart = fixture.child<THistoryChart>("ChartHistory");
+    auto *field = fixture.child<QLineEdit>("EditSector");
+    const auto lastLargest = [&] {
+        return chart->series()[0].History.buckets().back().LargestHigh;
+    };
+    QCOMPARE(lastLargest(), 500.0);
+    QCOMPARE(field->placeholderText(), QStringLiteral("all bearings"));
+
+    fixture.child<QTabWidget>("PageControl1")->setCurrentIndex(2);
+    QTRY_VERIFY(field->isVisible());
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("0-89"));
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(fixture.Form->History()->sector(), (TBearingSector{false, 0, 89}));
+    QCOMPARE(field->text(), QStringLiteral("0–89"));
+    QCOMPARE(lastLargest(), 119.0);
+    QCOMPARE(chart->series()[0].History.buckets().front().LargestHigh, 100.0);
+    QVERIFY(chart->accessibleDescription().contains(QStringLiteral("bearings 0–89")));
+    // The plot draws the whole record still.
+    QCOMPARE(fixture.Form->ShownPlot().Records[0].Latest.Ranges[200], 500.0);
+
+    // What is no sector shows the one in use again.
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("400-10"));
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(field->text(), QStringLiteral("0–89"));
+
+    // A Shift+drag on the plot from east to south sets the sector to those bearings.
+    fixture.child<QTabWidget>("PageControl1")->setCurrentIndex(1);
+    auto *plot = fixture.child<TPolarImage>("ImagePolarPlot");
+    QTRY_VERIFY(plot->isVisible());
+    const QPoint centre(plot->width() / 2, plot->height() / 2);
+    const QPoint east = centre + QPoint(plot->width() / 4, 1);
+    const QPoint south = centre + QPoint(-1, plot->height() / 4);
+    QTest::mousePress(plot, Qt::LeftButton, Qt::ShiftModifier, east);
+    QTest::mouseMove(plot, south);
+    QTest::mouseRelease(plot, Qt::LeftButton, Qt::ShiftModifier, south);
+    QCOMPARE(fixture.Form->History()->sector(), (TBearingSector{false, 90, 180}));
+    QCOMPARE(field->text(), QStringLiteral("90–180"));
+    QCOMPARE(lastLargest(), 500.0);
+    // A plain click is no sector drag.
+    QTest::mouseClick(plot, Qt::LeftButton, {}, centre + QPoint(0, -plot->height() / 4));
+    QCOMPARE(fixture.Form->History()->sector(), (TBearingSector{false, 90, 180}));
+
+    // Empty is every bearing.
+    field->clear();
+    Q_EMIT field->editingFinished();
+    QVERIFY(fixture.Form->History()->sector().All);
 }
 
 QTEST_MAIN(TestHistoryView)

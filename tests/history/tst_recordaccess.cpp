@@ -2,11 +2,14 @@
 #include "RangeFileError.h"
 #include "RecordAccess.h"
 #include "TestFiles.h"
+#include "ViewChoice.h"
 
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <vector>
 
 // Reading chosen records by their offset: one record, the envelope of a span, and what changed
@@ -25,6 +28,9 @@ private Q_SLOTS:
     void change_data();
     void change();
     void endOfALargeSparseFile();
+    void percentileEnvelope_data();
+    void percentileEnvelope();
+    void percentileEnvelopeCancelled();
 
 private:
     TTestFiles FFiles;
@@ -49,6 +55,57 @@ TFileRecord Written(qint64 r) {
 } // namespace
 
 Q_DECLARE_METATYPE(TBearingValues)
+
+namespace {
+// Untidy records as receivers write them: per bearing a drifting reach with noise, stray huge
+// reports, NaN gaps, a bearing of NaNs only, one constant, one with infinities, negative ranges
+// and zeros of both signs (which compare equal).
+std::vector<TFileRecord> UntidyRecords(qint64 count) {
+    std::mt19937 random(30);
+    std::uniform_real_distribution<double> noise(-20.0, 20.0);
+    std::uniform_int_distribution<int> chance(0, 99);
+    std::vector<TFileRecord> records(static_cast<std::size_t>(count));
+    for (qint64 r = 0; r < count; ++r) {
+        TFileRecord &record = records[std::size_t(r)];
+        for (int b = 0; b < BearingCount; ++b) {
+            double range = 150.0 + 50.0 * std::sin(b * 0.05 + r * 0.01) + noise(random);
+            const int roll = chance(random);
+            if (roll < 2)
+                range = 1.7e308; // a stray report
+            else if (roll < 7)
+                range = NaN;
+            record.Ranges[std::size_t(b)] = range;
+        }
+        record.Ranges[10] = NaN;
+        record.Ranges[11] = 7.0;
+        record.Ranges[12] = r % 3 == 0   ? std::numeric_limits<double>::infinity()
+                            : r % 3 == 1 ? -std::numeric_limits<double>::infinity()
+                                         : -double(r);
+        record.Ranges[13] = r % 2 == 0 ? 0.0 : -0.0;
+    }
+    return records;
+}
+
+// The nearest-rank percentile of each bearing's finite-or-infinite values, from a sorted copy.
+TBearingValues SortedPercentiles(const std::vector<TFileRecord> &records, qint64 first, qint64 last,
+                                 double percentile) {
+    TBearingValues result{};
+    for (int b = 0; b < BearingCount; ++b) {
+        std::vector<double> values;
+        for (qint64 r = first; r <= last; ++r) {
+            const double range = records[std::size_t(r)].Ranges[std::size_t(b)];
+            if (!std::isnan(range))
+                values.push_back(range);
+        }
+        if (values.empty())
+            continue;
+        std::sort(values.begin(), values.end());
+        const auto rank = std::size_t(std::ceil(percentile * double(values.size()) - 1e-9)) - 1;
+        result[std::size_t(b)] = values[std::min(rank, values.size() - 1)];
+    }
+    return result;
+}
+} // namespace
 
 void TestRecordAccess::initTestCase() {
     for (qint64 r = 0; r < RecordsWritten; ++r)
@@ -183,6 +240,63 @@ void TestRecordAccess::endOfALargeSparseFile() {
     const TRangeChange change = ChangeBetween(TTestFiles::uniform(0.0).Ranges, last.Ranges);
     QCOMPARE(change.Gained, BearingCount);
     QVERIFY_THROWS_EXCEPTION(TRangeFileError, ReadRecordAt(path, Records, record));
+}
+
+void TestRecordAccess::percentileEnvelope_data() {
+    QTest::addColumn<qint64>("count");
+    QTest::addColumn<qint64>("first");
+    QTest::addColumn<qint64>("last");
+    QTest::addColumn<qint64>("held"); // records held whole; 0 for the passes in constant memory
+    QTest::newRow("a day, held") << qint64(1440) << qint64(0) << qint64(1439)
+                                 << PercentileHeldRecords;
+    QTest::newRow("a day, in passes") << qint64(1440) << qint64(0) << qint64(1439) << qint64(0);
+    QTest::newRow("a span inside, in passes")
+        << qint64(1440) << qint64(100) << qint64(1200) << qint64(0);
+    QTest::newRow("one record, in passes") << qint64(20) << qint64(7) << qint64(7) << qint64(0);
+    // More candidates than are collected at once: the passes narrow them first.
+    QTest::newRow("many records, in passes")
+        << qint64(6000) << qint64(0) << qint64(5999) << qint64(0);
+}
+
+void TestRecordAccess::percentileEnvelope() {
+    QFETCH(qint64, count);
+    QFETCH(qint64, first);
+    QFETCH(qint64, last);
+    QFETCH(qint64, held);
+    const std::vector<TFileRecord> records = UntidyRecords(count);
+    const QString path = FFiles.write(
+        QStringLiteral("untidy-%1.bin").arg(QString::fromLatin1(QTest::currentDataTag())), records);
+    const TBearingValues expected = SortedPercentiles(records, first, last, EnvelopePercentile);
+    const TBearingValues got =
+        PercentileEnvelopeOf(path, first, last, EnvelopePercentile, {}, held);
+    for (int b = 0; b < BearingCount; ++b) {
+        const auto i = std::size_t(b);
+        QVERIFY2(got[i] == expected[i],
+                 qPrintable(
+                     QStringLiteral("bearing %1: %2, not %3").arg(b).arg(got[i]).arg(expected[i])));
+    }
+    QCOMPARE(got[10], 0.0); // NaNs only
+    QCOMPARE(got[11], 7.0);
+    // The stray reports do not reach it, while they make the largest.
+    if (last - first > 100) {
+        QCOMPARE(EnvelopeOf(path, first, last)[0], 1.7e308);
+        QVERIFY(got[0] < 300.0);
+    }
+}
+
+void TestRecordAccess::percentileEnvelopeCancelled() {
+    const QString path = FFiles.write(QStringLiteral("cancel-percentile.bin"), UntidyRecords(3000));
+    qint64 told = 0;
+    QVERIFY_THROWS_EXCEPTION(TReadCancelled, PercentileEnvelopeOf(
+                                                 path, 0, 2999, EnvelopePercentile,
+                                                 [&](qint64 bytes) {
+                                                     told = bytes;
+                                                     return false;
+                                                 },
+                                                 0));
+    QVERIFY(told > 0 && told <= 3000 * RecordBytes);
+    QVERIFY_THROWS_EXCEPTION(TRangeFileError,
+                             PercentileEnvelopeOf(path, 0, 3000, EnvelopePercentile));
 }
 
 QTEST_GUILESS_MAIN(TestRecordAccess)

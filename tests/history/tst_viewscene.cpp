@@ -1,5 +1,7 @@
 #include "ChangeFill.h"
 #include "Legend.h"
+#include "PlotFrame.h"
+#include "PointRule.h"
 #include "PolarPlot.h"
 #include "RangeExtent.h"
 #include "TestFiles.h"
@@ -25,6 +27,11 @@ private Q_SLOTS:
     void recordAndShorterFiles();
     void envelope();
     void changeFillsGainsAndLosses();
+    void changeFillIsSolidUnderTheFrame();
+    void twoFilesChangeToldApart();
+    void percentileEnvelope();
+    void followsTheEnd_data();
+    void followsTheEnd();
 
 private:
     std::vector<TPolarRecord> readSet() const;
@@ -40,6 +47,28 @@ TPlotOptions Options() {
     options.SlotColours = LegendColours;
     options.BlockingIndex = 0;
     return options;
+}
+
+std::vector<TPolarRecord> ReadFiles(const QStringList &paths) {
+    std::vector<TPolarRecord> records(std::size_t(paths.size()));
+    TRawListing listing;
+    for (qsizetype i = 0; i < paths.size(); ++i)
+        ReadPolarFile(paths[i], records[std::size_t(i)], listing);
+    return records;
+}
+
+// The pixels of `image` between radii `inner` and `outer` (pixels from the centre of `geometry`),
+// below `top` (clear of the names and the statement).
+template <typename TVisit>
+void ForRing(const QImage &image, const TPlotGeometry &geometry, double inner, double outer,
+             int top, TVisit visit) {
+    for (int y = top; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const double r = std::hypot(x - geometry.CentreX, y - geometry.CentreY);
+            if (r > inner && r < outer)
+                visit(image.pixelColor(x, y), x, y);
+        }
+    }
 }
 
 int CountColour(const QImage &image, const QColor &colour) {
@@ -84,6 +113,9 @@ void TestViewScene::statements_data() {
                             << QStringLiteral("record 1,234 of 5,000");
     QTest::newRow("envelope") << int(TViewKind::Envelope) << qint64(0) << qint64(4999)
                               << qint64(5000) << QStringLiteral("records 1–5,000: envelope");
+    QTest::newRow("percentile envelope")
+        << int(TViewKind::Envelope) << qint64(0) << qint64(4999) << qint64(5000)
+        << QStringLiteral("records 1–5,000: 95th percentile envelope");
     QTest::newRow("change") << int(TViewKind::Change) << qint64(9) << qint64(499) << qint64(5000)
                             << QStringLiteral("change from 10 to 500");
 }
@@ -94,7 +126,10 @@ void TestViewScene::statements() {
     QFETCH(qint64, last);
     QFETCH(qint64, count);
     QFETCH(QString, statement);
-    QCOMPARE(ViewStatement({TViewKind(kind), first, last}, count), statement);
+    const TEnvelopeKind envelope = QTest::currentDataTag() == QByteArray("percentile envelope")
+                                       ? TEnvelopeKind::Percentile
+                                       : TEnvelopeKind::Largest;
+    QCOMPARE(ViewStatement({TViewKind(kind), first, last, false, envelope}, count), statement);
 }
 
 void TestViewScene::commandLineNumbers_data() {
@@ -154,7 +189,7 @@ void TestViewScene::recordAndShorterFiles() {
     QCOMPARE(records[0].MaxRange, 140.0);
     QCOMPARE(options.StatementLines,
              QStringList({QStringLiteral("record 4 of 5"),
-                          QStringLiteral("files with fewer records show their last")}));
+                          QStringLiteral("files with fewer records show their last: short.bin")}));
 
     records = readSet();
     ApplyView({TViewKind::Record, 1, 1}, records, options, QStringLiteral("nm"));
@@ -207,6 +242,177 @@ void TestViewScene::changeFillsGainsAndLosses() {
     const QImage lost = RenderPolarPlot(300, 300, records, overallMax, options, geometry);
     QCOMPARE(CountColour(lost, GainedColour), 0);
     QVERIFY(CountColour(lost, LostColour) > 1000);
+}
+
+void TestViewScene::changeFillIsSolidUnderTheFrame() {
+    const QString path = FFiles.write(QStringLiteral("grow.bin"),
+                                      {TTestFiles::uniform(100.0), TTestFiles::uniform(200.0)});
+    // Plain and smoothed, and at a device pixel ratio of 2.
+    for (const auto &[smoothing, ratio] :
+         {std::pair{0, 1.0}, std::pair{2, 1.0}, std::pair{0, 2.0}}) {
+        std::vector<TPolarRecord> records = ReadFiles({path});
+        const double overallMax = SetMaxRange(records);
+        TPlotOptions options = Options();
+        options.SmoothingIndex = smoothing;
+        ApplyView({TViewKind::Change, 0, 1}, records, options, QStringLiteral("nm"));
+        QVERIFY(options.FrameUnderlay);
+        TPlotGeometry logical;
+        QImage image = RenderPolarPlot(500, 500, records, overallMax, options, logical, ratio);
+        image.setDevicePixelRatio(1.0);
+        const TPlotGeometry geometry{logical.ScaleX * ratio, logical.ScaleY * ratio,
+                                     logical.CentreX * ratio, logical.CentreY * ratio};
+        // Inside the ring from 100 to 200 (a pixel clear of either outline) every pixel is
+        // filled, or a spoke or ring drawn over the fill; nothing is white.
+        int white = 0;
+        int filled = 0;
+        int frame = 0;
+        ForRing(image, geometry, 100 * geometry.ScaleX + 2 * ratio,
+                200 * geometry.ScaleX - 2 * ratio, int(120 * ratio),
+                [&](const QColor &colour, int, int) {
+                    white += colour == Qt::white ? 1 : 0;
+                    filled += colour == GainedColour ? 1 : 0;
+                    frame += colour == FrameColour ? 1 : 0;
+                });
+        QCOMPARE(white, 0);
+        QVERIFY(filled > 10000);
+        QVERIFY(frame > 100);
+        // The spoke at east runs through the fill in the frame's colour.
+        const QPoint east = PolarPoint(150.0, 90.0, geometry);
+        QVERIFY(image.pixelColor(east) == FrameColour ||
+                image.pixelColor(east + QPoint(0, 1)) == FrameColour ||
+                image.pixelColor(east - QPoint(0, 1)) == FrameColour);
+        QCOMPARE(image.pixelColor(PolarPoint(150.0, 80.0, geometry)), GainedColour);
+    }
+
+    // Outlines that cross: the gain and the loss meet where they cross, with no gap between.
+    TFileRecord crossing = TTestFiles::uniform(100.0);
+    for (int b = 180; b < BearingCount; ++b)
+        crossing.Ranges[std::size_t(b)] = 200.0;
+    const QString crossed =
+        FFiles.write(QStringLiteral("cross.bin"), {TTestFiles::uniform(150.0), crossing});
+    std::vector<TPolarRecord> records = ReadFiles({crossed});
+    const double overallMax = SetMaxRange(records);
+    TPlotOptions options = Options();
+    ApplyView({TViewKind::Change, 0, 1}, records, options, QStringLiteral("nm"));
+    TPlotGeometry geometry;
+    const QImage image = RenderPolarPlot(500, 500, records, overallMax, options, geometry);
+    int white = 0;
+    ForRing(image, geometry, 100 * geometry.ScaleX + 2, 150 * geometry.ScaleX - 2, 60,
+            [&](const QColor &colour, int x, int) {
+                white += colour == Qt::white && x > geometry.CentreX + 2 ? 1 : 0;
+            });
+    ForRing(image, geometry, 150 * geometry.ScaleX + 2, 200 * geometry.ScaleX - 2, 60,
+            [&](const QColor &colour, int x, int) {
+                white += colour == Qt::white && x < geometry.CentreX - 2 ? 1 : 0;
+            });
+    QCOMPARE(white, 0);
+    QVERIFY(CountColour(image, GainedColour) > 5000);
+    QVERIFY(CountColour(image, LostColour) > 5000);
+}
+
+void TestViewScene::twoFilesChangeToldApart() {
+    const QString day = FFiles.write(QStringLiteral("day.bin"),
+                                     {TTestFiles::uniform(100.0), TTestFiles::uniform(200.0)});
+    const QString night = FFiles.write(
+        QStringLiteral("night.bin"),
+        {TTestFiles::uniform(120.0), TTestFiles::uniform(180.0), TTestFiles::uniform(110.0)});
+    std::vector<TPolarRecord> records = ReadFiles({day, night});
+    const double overallMax = SetMaxRange(records);
+    TPlotOptions options = Options();
+    ApplyView({TViewKind::Change, 0, 1}, records, options, QStringLiteral("nm"));
+    QCOMPARE(options.StatementLines,
+             QStringList({QStringLiteral("change from 1 to 2"),
+                          QStringLiteral("day.bin (solid): 360 bearings gained, 0 lost, mean "
+                                         "change +100.0 nm"),
+                          QStringLiteral("night.bin (hatched /): 360 bearings gained, 0 lost, "
+                                         "mean change +60.0 nm")}));
+    TPlotGeometry geometry;
+    const QImage image = RenderPolarPlot(500, 500, records, overallMax, options, geometry);
+    // Where both gained, the second file's hatch shows over the first one's solid fill.
+    int solid = 0;
+    int hatch = 0;
+    ForRing(image, geometry, 120 * geometry.ScaleX + 2, 180 * geometry.ScaleX - 2, 120,
+            [&](const QColor &colour, int, int) {
+                solid += colour == GainedColour ? 1 : 0;
+                hatch += colour.rgb() == GainedColour.darker(160).rgb() ? 1 : 0;
+            });
+    QVERIFY(solid > 1000);
+    QVERIFY(hatch > 500);
+    // Only the first file's fill lies from 180 out: solid, no hatch.
+    hatch = 0;
+    ForRing(image, geometry, 180 * geometry.ScaleX + 2, 200 * geometry.ScaleX - 2, 120,
+            [&](const QColor &colour, int, int) {
+                hatch += colour.rgb() == GainedColour.darker(160).rgb() ? 1 : 0;
+            });
+    QCOMPARE(hatch, 0);
+
+    // Files with fewer records are named.
+    records = ReadFiles({day, night});
+    ApplyView({TViewKind::Change, 0, 2}, records, options, QStringLiteral("nm"));
+    QCOMPARE(options.StatementLines.at(1),
+             QStringLiteral("files with fewer records show their last: day.bin"));
+}
+
+void TestViewScene::percentileEnvelope() {
+    // Twenty records of 1 to 20, the last a stray report: the 95th percentile is 19.
+    std::vector<TFileRecord> written;
+    for (int r = 1; r < 20; ++r)
+        written.push_back(TTestFiles::uniform(r));
+    written.push_back(TTestFiles::uniform(1.7e308));
+    const QString path = FFiles.write(QStringLiteral("stray.bin"), written);
+    std::vector<TPolarRecord> records = ReadFiles({path});
+    TPlotOptions options = Options();
+    TEnvelopeCache cache;
+    ApplyView({TViewKind::Envelope, 0, 19, false, TEnvelopeKind::Percentile}, records, options,
+              QStringLiteral("nm"), &cache);
+    QCOMPARE(records[0].Latest.Ranges, TTestFiles::uniform(19.0).Ranges);
+    QCOMPARE(options.StatementLines,
+             QStringList{QStringLiteral("records 1–20: 95th percentile envelope")});
+    // The largest of the same span is kept apart from it.
+    records = ReadFiles({path});
+    ApplyView({TViewKind::Envelope, 0, 19}, records, options, QStringLiteral("nm"), &cache);
+    QCOMPARE(records[0].Latest.Ranges, TTestFiles::uniform(1.7e308).Ranges);
+    // Of 1 to 18 (ranks by nearest rank: the 18th of 18).
+    records = ReadFiles({path});
+    ApplyView({TViewKind::Envelope, 0, 17, false, TEnvelopeKind::Percentile}, records, options,
+              QStringLiteral("nm"), &cache);
+    QCOMPARE(records[0].Latest.Ranges, TTestFiles::uniform(18.0).Ranges);
+}
+
+void TestViewScene::followsTheEnd_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<qint64>("first");
+    QTest::addColumn<qint64>("last");
+    QTest::addColumn<bool>("toEnd");
+    QTest::addColumn<qint64>("followedFirst");
+    QTest::addColumn<qint64>("followedLast");
+    // Chosen on a file of 18 records that has grown to 25.
+    QTest::newRow("end") << int(TViewKind::Record) << qint64(17) << qint64(17) << true << qint64(24)
+                         << qint64(24);
+    QTest::newRow("whole envelope")
+        << int(TViewKind::Envelope) << qint64(0) << qint64(17) << true << qint64(0) << qint64(24);
+    QTest::newRow("whole change") << int(TViewKind::Change) << qint64(0) << qint64(17) << true
+                                  << qint64(0) << qint64(24);
+    QTest::newRow("record N stays")
+        << int(TViewKind::Record) << qint64(17) << qint64(17) << false << qint64(17) << qint64(17);
+    QTest::newRow("span A-B stays")
+        << int(TViewKind::Envelope) << qint64(3) << qint64(17) << false << qint64(3) << qint64(17);
+}
+
+void TestViewScene::followsTheEnd() {
+    QFETCH(int, kind);
+    QFETCH(qint64, first);
+    QFETCH(qint64, last);
+    QFETCH(bool, toEnd);
+    QFETCH(qint64, followedFirst);
+    QFETCH(qint64, followedLast);
+    const TViewChoice followed = FollowedToEnd({TViewKind(kind), first, last, toEnd}, 25);
+    QCOMPARE(followed.First, followedFirst);
+    QCOMPARE(followed.Last, followedLast);
+    QCOMPARE(followed.ToEnd, toEnd);
+    // A file cut short takes it back to its own end.
+    if (toEnd)
+        QCOMPARE(FollowedToEnd({TViewKind(kind), first, last, toEnd}, 5).Last, qint64(4));
 }
 
 QTEST_MAIN(TestViewScene)
