@@ -89,7 +89,7 @@ TPlotView ZoomedAbout(const TPlotView &view, const TPlotGeometry &design, QPoint
     const double scaleY = design.ScaleY * zoomed.Zoom;
     const QPointF focus((design.CentreX - pixel.x()) / scaleX + under.x(),
                         (pixel.y() - design.CentreY) / scaleY + under.y());
-    zoomed.Focus = WithinReach(focus, FocusReach(design));
+    zoomed.Focus = WithinReach(focus, FocusReach(design) / std::min(zoomed.Zoom, 1.0));
     return zoomed;
 }
 
@@ -99,7 +99,7 @@ TPlotView Panned(const TPlotView &view, const TPlotGeometry &design, QPointF pix
     TPlotView panned = view;
     const QPointF focus(view.Focus.x() - pixels.x() / (design.ScaleX * view.Zoom),
                         view.Focus.y() + pixels.y() / (design.ScaleY * view.Zoom));
-    panned.Focus = WithinReach(focus, FocusReach(design));
+    panned.Focus = WithinReach(focus, FocusReach(design) / std::min(view.Zoom, 1.0));
     return panned;
 }
 

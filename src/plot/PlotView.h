@@ -41,7 +41,8 @@ TPlotView ZoomedAbout(const TPlotView &view, const TPlotGeometry &design, QPoint
 // `view` with the picture moved by `pixels` (x right, y down).
 TPlotView Panned(const TPlotView &view, const TPlotGeometry &design, QPointF pixels);
 // The focus is kept within what the design's view shows: the distance from the centre to the
-// image's corner, so that the plot can never be lost from sight.
+// image's corner (at a zoom below 1, the image's half diagonal at that zoom), so that the plot
+// can never be lost from sight, and zooming out about any pixel keeps the point under it.
 double FocusReach(const TPlotGeometry &design);
 
 // What the statement line says of the view: "×2.4", with the locale's decimal separator;
