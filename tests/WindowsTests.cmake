@@ -74,6 +74,7 @@ vireon_add_windows_form_test(tst_reloadprogress app/tst_reloadprogress.cpp)
 vireon_add_windows_form_test(tst_accessibility app/tst_accessibility.cpp)
 vireon_add_windows_form_test(tst_legendground app/tst_legendground.cpp)
 vireon_add_windows_form_test(tst_historyview history/tst_historyview.cpp)
+vireon_add_windows_form_test(tst_plotviewcontrol app/tst_plotviewcontrol.cpp)
 # Following files, through Qt's watcher as on Windows it is.
 vireon_add_windows_test(tst_filefollower follow/tst_filefollower.cpp)
 vireon_add_windows_form_test(tst_followreload follow/tst_followreload.cpp)
