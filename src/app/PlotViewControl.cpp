@@ -30,10 +30,19 @@ public:
         , FControl(control)
         , FShownGeometry(std::move(shownGeometry)) {
         setObjectName(QStringLiteral("MeasureOverlay"));
+        setAccessibleName(QStringLiteral("Measuring line"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_NoSystemBackground);
         setFocusPolicy(Qt::NoFocus);
         setGeometry(plot->rect());
+        hide(); // shown with a line only
+    }
+
+    // Shown while there is a line, with its text for screen readers.
+    void Follow() {
+        setVisible(FControl.Measuring());
+        setAccessibleDescription(FControl.MeasureText());
+        update();
     }
 
 protected:
@@ -160,7 +169,6 @@ void TPlotViewControl::Measure(QPointF fromPixel, QPointF toPixel) {
     FFrom = PlotPointAt(fromPixel, shown);
     FTo = PlotPointAt(toPixel, shown);
     FMeasured = true;
-    FOverlay->update();
     ShowMeasure();
 }
 
@@ -168,7 +176,7 @@ void TPlotViewControl::ClearMeasure() {
     if (!FMeasured)
         return;
     FMeasured = false;
-    FOverlay->update();
+    FOverlay->Follow();
 }
 
 QString TPlotViewControl::MeasureText() const {
@@ -182,6 +190,7 @@ QString TPlotViewControl::MeasureText() const {
 }
 
 void TPlotViewControl::ShowMeasure() {
+    FOverlay->Follow();
     if (!FReadout)
         return;
     FReadout->setText(MeasureText());
@@ -253,7 +262,6 @@ bool TPlotViewControl::MouseEvent(QEvent *event) {
         } else if (FDrag == TDrag::Measure && (mouse->buttons() & Qt::LeftButton)) {
             if (Usable()) {
                 FTo = PlotPointAt(at, FHooks.ShownGeometry());
-                FOverlay->update();
                 ShowMeasure();
             }
             return true; // the readout shows the line, not the point

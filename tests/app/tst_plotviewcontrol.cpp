@@ -198,6 +198,8 @@ void TestPlotViewControl::measuringLine() {
     QCOMPARE(text, control->MeasureText());
     auto *overlay = f.child("MeasureOverlay");
     QCOMPARE(overlay->size(), plot->size());
+    QVERIFY(overlay->isVisible());
+    QCOMPARE(overlay->accessibleDescription(), text);
 
     // The line keeps its plot points when the view changes.
     const QPointF start = control->MeasureFrom();
@@ -218,6 +220,7 @@ void TestPlotViewControl::measuringLine() {
     QTest::keyClick(plot, Qt::Key_Escape);
     QVERIFY(!control->Measuring());
     QCOMPARE(control->MeasureText(), QString());
+    QVERIFY(!overlay->isVisible());
     Drag(plot, from.toPoint(), to.toPoint(), Qt::ControlModifier);
     QVERIFY(control->Measuring());
     Mouse(plot, QEvent::MouseButtonPress, to.toPoint(), Qt::LeftButton, Qt::LeftButton);
