@@ -11,7 +11,8 @@
 
 namespace {
 
-// A zoom this close to the design's is the design's: steps in and out again come back to it.
+// A zoom this close to the design's is the design's, and a focus this close (as a fraction of
+// the reach) to the centre: steps in and out again come back to it.
 constexpr double ZoomSnap = 1e-9;
 // Rings that fit are drawn at most this many times, however far the view reaches.
 constexpr int MostVisibleRings = 64;
@@ -89,7 +90,11 @@ TPlotView ZoomedAbout(const TPlotView &view, const TPlotGeometry &design, QPoint
     const double scaleY = design.ScaleY * zoomed.Zoom;
     const QPointF focus((design.CentreX - pixel.x()) / scaleX + under.x(),
                         (pixel.y() - design.CentreY) / scaleY + under.y());
-    zoomed.Focus = WithinReach(focus, FocusReach(design) / std::min(zoomed.Zoom, 1.0));
+    const double reach = FocusReach(design);
+    zoomed.Focus = WithinReach(focus, reach / std::min(zoomed.Zoom, 1.0));
+    // Out again about the same pixel: the design's view, not one a rounding error away.
+    if (zoomed.Zoom == 1.0 && std::hypot(zoomed.Focus.x(), zoomed.Focus.y()) < ZoomSnap * reach)
+        zoomed.Focus = QPointF(0.0, 0.0);
     return zoomed;
 }
 

@@ -107,6 +107,13 @@ void TestPlotView::zoomIsBoundedAndComesBackToTheDesign() {
         back = ZoomedAbout(back, Design, QPointF(200, 200), 1.0 / ZoomStep);
     QVERIFY(back.IsDesign());
     QCOMPARE(Drawn(back), Drawn(TPlotView()));
+    // And about a pixel off the centre, with steps of any size.
+    back = TPlotView();
+    for (const double factor : {ZoomStep, std::pow(ZoomStep, 0.7), 3.1})
+        back = ZoomedAbout(back, Design, QPointF(97, 311), factor);
+    for (const double factor : {1.0 / 3.1, 1.0 / ZoomStep, std::pow(ZoomStep, -0.7)})
+        back = ZoomedAbout(back, Design, QPointF(97, 311), factor);
+    QVERIFY(back.IsDesign());
     // A useless design (nothing drawn yet) leaves the view alone.
     QCOMPARE(ZoomedAbout(TPlotView(), TPlotGeometry(), QPointF(1, 1), 2.0).Zoom, 1.0);
 }
