@@ -4,7 +4,7 @@
 //
 //   vireon_bench [SECTION...]   measures the sections named, or all of them: startup, memory,
 //                               reading, reload (with scrolling), many, drawing, follow,
-//                               picture, history.
+//                               picture, history, zoom.
 //                               Takes a little over a minute and 700 MB of disk in the
 //                               temporary folder.
 
@@ -22,6 +22,7 @@
 #include "RegistryVariables.h"
 #include "Report.h"
 #include "StartupBench.h"
+#include "ZoomBench.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -74,6 +75,8 @@ int main(int argc, char *argv[]) {
             MeasurePicture(files);
         if (runs("history"))
             MeasureHistory(files);
+        if (runs("zoom"))
+            MeasureZoom(files);
     } catch (const std::exception &error) {
         std::fprintf(stderr, "vireon_bench: %s\n", error.what());
         return 1;

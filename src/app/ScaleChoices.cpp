@@ -2,13 +2,13 @@
 
 #include "ErrorHandler.h"
 #include "PolarImage.h"
-#include "VireonForm.h"
 
 #include <QAction>
 
-TScaleChoices::TScaleChoices(TFormVireon *form, TPolarImage *plot)
-    : QObject(form)
-    , FForm(form)
+TScaleChoices::TScaleChoices(QWidget *window, TPolarImage *plot, std::function<void()> redraw)
+    : QObject(window)
+    , FWindow(window)
+    , FRedraw(std::move(redraw))
     , FFitRings(QStringLiteral("FitRings"), 0)
     , FRangeLabels(QStringLiteral("RangeLabels"), 0)
     , FBearingMarks(QStringLiteral("BearingMarks"), 0) {
@@ -35,8 +35,7 @@ QAction *TScaleChoices::MakeChoice(const QString &text, const char *objectName,
     action->setChecked(setting.Value != 0);
     connect(action, &QAction::toggled, this, [this, &setting](bool on) {
         setting.Value = on ? 1 : 0;
-        // Redrawn as every other choice of the window redraws it: a reload of the set.
-        RunHandler(FForm, [this] { FForm->ProcessFileList(FForm->FileListText()); });
+        RunHandler(FWindow, FRedraw);
     });
     return action;
 }

@@ -6,9 +6,10 @@
 #include <QObject>
 
 #include <array>
+#include <functional>
 
 class QAction;
-class TFormVireon;
+class QWidget;
 class TPolarImage;
 
 // The scale's choices in the plot's context menu: "Rings that fit", "Range labels" and "Bearing
@@ -19,7 +20,8 @@ class TScaleChoices : public QObject {
     Q_OBJECT
 
 public:
-    TScaleChoices(TFormVireon *form, TPolarImage *plot);
+    // `window` parents the choices and shows their errors; `redraw` draws the plot again.
+    TScaleChoices(QWidget *window, TPolarImage *plot, std::function<void()> redraw);
     ~TScaleChoices() override;
     Q_DISABLE_COPY_MOVE(TScaleChoices)
 
@@ -33,7 +35,8 @@ public:
 private:
     QAction *MakeChoice(const QString &text, const char *objectName, TRegistryInteger &setting);
 
-    TFormVireon *FForm;
+    QWidget *FWindow;
+    std::function<void()> FRedraw;
     TRegistryInteger FFitRings;
     TRegistryInteger FRangeLabels;
     TRegistryInteger FBearingMarks;

@@ -12,6 +12,7 @@
 #include "LegendGround.h"
 #include "MouseReadout.h"
 #include "PlotActions.h"
+#include "PlotViewControl.h"
 #include "PolarFileReader.h"
 #include "PolarImage.h"
 #include "PolarPlot.h"
@@ -79,9 +80,17 @@ TFormVireon::TFormVireon(const QStringList &arguments, QWidget *parent)
             }
         });
     };
-    FFollowReload = new TFollowReload(this, ImagePolarPlot, MemoRawData,
-                                      door); // after the plot's actions
-    FScaleChoices = new TScaleChoices(this, ImagePolarPlot);
+    // After the plot's actions.
+    FFollowReload = new TFollowReload(this, ImagePolarPlot, MemoRawData, door,
+                                      {[this] { return FileListText(); },
+                                       [this](int x, int y) { ImagePolarPlotMouseMove(x, y); }});
+    // Redrawn as every other choice of the window redraws it: a reload of the set.
+    FScaleChoices =
+        new TScaleChoices(this, ImagePolarPlot, [this] { ProcessFileList(FileListText()); });
+    FPlotView = new TPlotViewControl(ImagePolarPlot, LabelMouse,
+                                     {[this] { return FGeometry; },
+                                      [this] { Guarded(&TFormVireon::RedrawPlot); },
+                                      [this] { return FUnits; }});
     FHistory = new THistoryView(ImagePolarPlot, PageControl1, this);
     connect(FHistory, &THistoryView::ViewChanged, this,
             [this] { Guarded(&TFormVireon::RedrawPlot); });
@@ -335,6 +344,7 @@ void TFormVireon::DrawPolarPlot(double overallMax) {
     options.SmoothingIndex = ComboBoxSmoothed->currentIndex();
     options.NameFont = font();
     options.Marks = FScaleChoices->Marks(FUnits);
+    options.View = FPlotView->Drawing();
 
     // Another record or span than the latest is drawn from copies of the records read.
     std::vector<TPolarRecord> chosen;

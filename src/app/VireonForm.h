@@ -34,6 +34,7 @@ class TFileHistory;
 class TFollowReload;
 class THistoryView;
 class TPlotActions;
+class TPlotViewControl;
 class TPolarImage;
 class TRawDataView;
 class TRegistryFormInfo;
@@ -115,6 +116,7 @@ private:
     TFollowReload *FFollowReload = nullptr; // reloads when a listed file changes on disk
     TPlotActions *FPlotActions = nullptr;
     TScaleChoices *FScaleChoices = nullptr; // rings that fit, range labels, bearing marks
+    TPlotViewControl *FPlotView = nullptr;  // zoom, pan and the measuring line
     THistoryView *FHistory = nullptr;       // what the plot draws of the records; the History page
 
     // State.

@@ -2,7 +2,6 @@
 
 #include "ErrorHandler.h"
 #include "PolarImage.h"
-#include "VireonForm.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>
@@ -48,11 +47,12 @@ QString CannotFollowAllText(TFollowShortfall shortfall, TWatchRefusal refusal, i
     return QStringLiteral("Not every listed file can be followed: ") + cause + CannotFollowAllEnd;
 }
 
-TFollowReload::TFollowReload(TFormVireon *form, TPolarImage *plot, QAbstractScrollArea *rawData,
-                             TReloadDoor door)
-    : QObject(form)
-    , FForm(form)
+TFollowReload::TFollowReload(QWidget *window, TPolarImage *plot, QAbstractScrollArea *rawData,
+                             TReloadDoor door, TWindowHooks hooks)
+    : QObject(window)
+    , FWindow(window)
     , FDoor(std::move(door))
+    , FHooks(std::move(hooks))
     , FPlot(plot)
     , FRawData(rawData)
     , FSetting(SettingName, 1) {
@@ -113,7 +113,7 @@ void TFollowReload::FollowReload() {
         Q_EMIT HeldBack();
         return;
     }
-    const QString text = FForm->FileListText();
+    const QString text = FHooks.FileListText();
     if (text.isEmpty())
         return;
 
@@ -133,8 +133,8 @@ void TFollowReload::FollowReload() {
     });
 
     KeepView(top, bottom, left);
-    if (FPlot && FPlot->isVisible() && FMouseOverPlot)
-        FForm->ImagePolarPlotMouseMove(FMouse.x(), FMouse.y());
+    if (FPlot && FPlot->isVisible() && FMouseOverPlot && FHooks.MouseMoved)
+        FHooks.MouseMoved(FMouse.x(), FMouse.y());
     Q_EMIT Reloaded();
 }
 
@@ -157,7 +157,7 @@ void TFollowReload::TellCannotFollowAll() {
         ApplicationTitle(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
     const QString text =
         CannotFollowAllText(FFollower.shortfall(), FFollower.refusal(), FFollower.watchLimit());
-    auto *box = new QMessageBox(QMessageBox::Information, title, text, QMessageBox::Ok, FForm);
+    auto *box = new QMessageBox(QMessageBox::Information, title, text, QMessageBox::Ok, FWindow);
     box->setObjectName(QStringLiteral("MessageCannotFollowAll"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal);

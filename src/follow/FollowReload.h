@@ -17,7 +17,7 @@ class QAbstractScrollArea;
 QString CannotFollowAllText(TFollowShortfall shortfall, TWatchRefusal refusal, int watchLimit);
 
 class QAction;
-class TFormVireon;
+class QWidget;
 class TPolarImage;
 
 // Keeps the window live: when a listed file changes on disk, the whole set is reloaded through
@@ -41,8 +41,16 @@ public:
     using TReloadDoor =
         std::function<void(const QString &text, const std::function<bool()> &showError)>;
 
-    TFollowReload(TFormVireon *form, TPolarImage *plot, QAbstractScrollArea *rawData,
-                  TReloadDoor door);
+    // What else the follower asks of the window: the set's text form, and the readout brought
+    // up to date for the mouse at (x, y) over the plot.
+    struct TWindowHooks {
+        std::function<QString()> FileListText;
+        std::function<void(int x, int y)> MouseMoved;
+    };
+
+    // `window` parents the follower and its messages.
+    TFollowReload(QWidget *window, TPolarImage *plot, QAbstractScrollArea *rawData,
+                  TReloadDoor door, TWindowHooks hooks);
     ~TFollowReload() override;
     Q_DISABLE_COPY_MOVE(TFollowReload)
 
@@ -66,8 +74,9 @@ private:
     void KeepView(int vertical, int verticalMaximum, int horizontal);
     void TellCannotFollowAll();
 
-    TFormVireon *FForm;
+    QWidget *FWindow;
     TReloadDoor FDoor;
+    TWindowHooks FHooks;
     QPointer<TPolarImage> FPlot;
     QPointer<QAbstractScrollArea> FRawData;
     TFileFollower FFollower;

@@ -18,8 +18,9 @@ void DrawRings(TCanvas &canvas, const TPlotGeometry &geometry, const std::vector
 }
 
 void DrawSpokes(TCanvas &canvas, const TPlotGeometry &geometry, double maxRange,
-                double innerRange) {
-    const double outer = SpokeOuterFactor * maxRange;
+                const TRingScale &rings) {
+    const double outer = rings.SpokeOuter > 0.0 ? rings.SpokeOuter : SpokeOuterFactor * maxRange;
+    const double innerRange = rings.SpokeInner;
     for (int j = 0; j < SpokeCount; ++j) {
         const double bearing = SpokeStepDegrees * j;
         const QPoint inner = PolarPoint(innerRange, bearing, geometry);
@@ -66,7 +67,7 @@ void DrawPlotFrame(TCanvas &canvas, const TPlotGeometry &geometry, double overal
     canvas.SetPenWidth(1);
     canvas.SetPenColor(FrameColour);
     DrawRings(canvas, geometry, rings.Ranges);
-    DrawSpokes(canvas, geometry, FrameMaxRange(overallMax), rings.SpokeInner);
+    DrawSpokes(canvas, geometry, FrameMaxRange(overallMax), rings);
     canvas.SetPenColor(CrossColour);
     DrawCross(canvas, geometry);
 }

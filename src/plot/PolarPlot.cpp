@@ -25,12 +25,14 @@ void WriteStatement(TCanvas &canvas, const QStringList &lines, int top) {
 TPlotGeometry PaintPolarPlot(TCanvas &canvas, int width, int height,
                              std::vector<TPolarRecord> &records, double overallMax,
                              const TPlotOptions &options) {
-    const TPlotGeometry geometry = FrameGeometry(width, height, overallMax);
+    const TPlotGeometry geometry =
+        ViewGeometry(FrameGeometry(width, height, overallMax), options.View);
     // The point rule in logical pixels, scaled to the canvas's.
     const qreal ratio = canvas.PixelRatio();
     const TPlotGeometry drawn{geometry.ScaleX * ratio, geometry.ScaleY * ratio,
                               geometry.CentreX * ratio, geometry.CentreY * ratio};
-    const TRingScale rings = ChosenRingScale(options.Marks, overallMax);
+    const TRingScale rings =
+        ViewRingScale(options.Marks, overallMax, options.View, geometry, width, height);
     if (options.FrameUnderlay)
         options.FrameUnderlay(canvas, drawn);
     DrawPlotFrame(canvas, drawn, overallMax, rings);
@@ -48,7 +50,10 @@ TPlotGeometry PaintPolarPlot(TCanvas &canvas, int width, int height,
         PlotPolarRecord(target, drawn, records[i], colour, options.BlockingIndex,
                         options.SmoothingIndex, nameTop);
     }
-    WriteStatement(target, options.StatementLines, nameTop);
+    QStringList statement = options.StatementLines;
+    if (const QString zoom = ZoomStatement(options.View); !zoom.isEmpty())
+        statement.append(zoom);
+    WriteStatement(target, statement, nameTop);
     if (scaleTexts) {
         const QRect area(0, 0, qCeil(width * ratio), qCeil(height * ratio));
         DrawScaleTexts(canvas, drawn, area, rings, options.Marks, recorder.Boxes());

@@ -2,6 +2,7 @@
 
 #include "Canvas.h"
 #include "PlotGeometry.h"
+#include "PlotView.h"
 #include "PolarRecord.h"
 #include "ScaleMarks.h"
 
@@ -30,12 +31,16 @@ struct TPlotOptions {
     std::function<void(TCanvas &, const TPlotGeometry &)> Underlay;
     // Lines written in black under the file names, in their font; none by default.
     QStringList StatementLines;
+    // Zoom and pan; the design's scale by default. A view other than the design's adds its zoom
+    // to the statement lines.
+    TPlotView View;
 };
 
 // Draws the plot of a width × height area on `canvas`, whose background is already white: frame
 // (rings, spokes, centre cross) scaled so that `overallMax` reaches 45 per cent of the width from
 // the centre, then every record's outline and name in its slot colour (blue from the ninth on).
-// Writes each record's Plotted ranges and returns the scale and centre. One drawing for the
+// Writes each record's Plotted ranges and returns the scale and centre, those of the view when
+// the options ask for one. One drawing for the
 // screen's bitmap, files, the printer and the renderer.
 TPlotGeometry PaintPolarPlot(TCanvas &canvas, int width, int height,
                              std::vector<TPolarRecord> &records, double overallMax,

@@ -9,7 +9,8 @@
 struct TRingScale {
     std::vector<double> Ranges; // innermost first
     double SpokeInner = 0.0;
-    int Decimals = 0; // digits after the decimal point that name every ring exactly
+    double SpokeOuter = 0.0; // 0: 1.5 times the largest range, beyond the design's image
+    int Decimals = 0;        // digits after the decimal point that name every ring exactly
 };
 
 // The rings as designed: 100, 200 and 300 whatever the data, spokes from 15.

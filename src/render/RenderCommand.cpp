@@ -17,6 +17,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <new>
@@ -156,6 +157,22 @@ std::optional<TViewChoice> ViewChoiceOf(const QCommandLineParser &parser,
     return TViewChoice{};
 }
 
+// The range of --max-range, 0 when it is not given; nothing, having said why, when it is not a
+// positive finite number.
+std::optional<double> MaxRangeOf(const QCommandLineParser &parser,
+                                 const QCommandLineOption &option) {
+    if (!parser.isSet(option))
+        return 0.0;
+    bool isNumber = false;
+    const double range = parser.value(option).toDouble(&isNumber);
+    if (!isNumber || !std::isfinite(range) || range <= 0.0) {
+        BadCommandLine(QStringLiteral("--max-range must be a positive number, not \"%1\"")
+                           .arg(parser.value(option)));
+        return std::nullopt;
+    }
+    return range;
+}
+
 } // namespace
 
 int RunRenderCommand(const QStringList &arguments) {
@@ -229,6 +246,12 @@ int RunRenderCommand(const QStringList &arguments) {
         QStringLiteral("file"));
     parser.addOptions({output, size, blocking, smoothing, units, noLegend, rings, labels, bearings,
                        allowMissing, record, envelope, change, history});
+    const QCommandLineOption maxRange(
+        QStringLiteral("max-range"),
+        QStringLiteral("Draw as if R were the largest range of the files (the same scale for a "
+                       "series of pictures); outlines beyond it run off the plot."),
+        QStringLiteral("R"));
+    parser.addOption(maxRange);
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("Range files to draw."),
@@ -288,6 +311,9 @@ int RunRenderCommand(const QStringList &arguments) {
     if (!ringsIndex)
         return BadCommandLine(
             QStringLiteral("--rings must be design or fit, not \"%1\"").arg(parser.value(rings)));
+    const auto scaleRange = MaxRangeOf(parser, maxRange);
+    if (!scaleRange)
+        return RenderBadCommandLine;
     const QStringList files = parser.positionalArguments();
     if (files.isEmpty())
         return BadCommandLine(QStringLiteral("no range file given"));
@@ -324,6 +350,8 @@ int RunRenderCommand(const QStringList &arguments) {
     chart.Units = scene.Units;
     if (!ReadFiles(files, parser.isSet(allowMissing), scene, chart))
         return RenderBadFile;
+    if (*scaleRange > 0.0)
+        scene.OverallMax = *scaleRange;
     const auto choice = ViewChoiceOf(parser, record, envelope, change, chart.recordCount());
     if (!choice)
         return RenderBadCommandLine;

@@ -10,6 +10,7 @@
 //                 [--smoothing none|smoothed|more] [--units nm|km] [--no-legend]
 //                 [--rings design|fit] [--labels] [--bearings] [--allow-missing]
 //                 [--record N | --envelope A:B | --change A:B] [--history OUT.png|OUT.svg] FILE…
+//   --max-range R draws as if R were the largest range: one scale for a series of pictures.
 
 // Exit statuses.
 inline constexpr int RenderOk = 0;

@@ -63,6 +63,8 @@ private Q_SLOTS:
     void outputThatMustNotBeWritten();
     void theSystemsNamesAndLimits_data();
     void theSystemsNamesAndLimits();
+    void maxRangeFixesTheScale_data();
+    void maxRangeFixesTheScale();
 
 private:
     TTestFiles FFiles;
@@ -400,6 +402,59 @@ void TestRender::theSystemsNamesAndLimits() {
     const QStringList after = QDir(folder.path()).entryList({QStringLiteral("*.png")}, QDir::Files);
     for (const QString &name : after)
         QVERIFY2(FileContents(folder.filePath(name)) == input, qPrintable(name));
+}
+
+void TestRender::maxRangeFixesTheScale_data() {
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("range");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("larger than the files") << QStringList{"a.bin", "b.bin"} << "300" << 0 << "";
+    QTest::newRow("another set, the same scale") << QStringList{"a.bin"} << "300" << 0 << "";
+    QTest::newRow("smaller: outlines run off") << QStringList{"b.bin"} << "75.5" << 0 << "";
+    const QString bad = QStringLiteral("vireon-render: --max-range must be a positive number, "
+                                       "not \"%1\"");
+    QTest::newRow("zero") << QStringList{"a.bin"} << "0" << 2 << bad.arg("0");
+    QTest::newRow("negative") << QStringList{"a.bin"} << "-100" << 2 << bad.arg("-100");
+    QTest::newRow("not a number") << QStringList{"a.bin"} << "far" << 2 << bad.arg("far");
+    QTest::newRow("infinite") << QStringList{"a.bin"} << "inf" << 2 << bad.arg("inf");
+}
+
+void TestRender::maxRangeFixesTheScale() {
+    QFETCH(QStringList, files);
+    QFETCH(QString, range);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    const TRun run =
+        Render(QStringList{"-o", "fixed.png", "--max-range", range} + files, FFiles.dir());
+    QCOMPARE(run.Status, status);
+    if (status != 0) {
+        QVERIFY2(run.Err.contains(message), qPrintable(run.Err));
+        return;
+    }
+    // The window's drawing with that range as the largest; the legend keeps the files' extents.
+    TPlotScene scene;
+    TRawListing listing;
+    for (const QString &name : files) {
+        scene.Records.emplace_back();
+        ReadPolarFile(FFiles.path(name), scene.Records.back(), listing);
+        scene.Records.back().FileName = name;
+    }
+    scene.OverallMax = range.toDouble();
+    InstallDesignFont();
+    scene.Options.NameFont = DesignFont();
+    scene.Options.SlotColours = LegendColours;
+    scene.Units = QStringLiteral("nm");
+    scene.PlotSize = QSize(800, 800);
+    scene.Options.Marks.Units = scene.Units;
+    const QImage picture =
+        QImage(FFiles.path(QStringLiteral("fixed.png"))).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(picture, RenderPictureImage(scene));
+    // The design's 100 ring stands where that range puts it, whatever the files hold (and off
+    // the plot for a range below 100 / 0.9).
+    const int radius = int(800 * 0.45 / range.toDouble() * 100.0);
+    if (radius < 400)
+        QCOMPARE(picture.pixelColor(400, 400 - radius), QColor(128, 255, 128));
 }
 
 QTEST_MAIN(TestRender)
