@@ -161,7 +161,8 @@ void TestHistoryView::playStopsAtTheEndAndOnAKey() {
     TFormFixture fixture({FPath});
     THistoryView *history = fixture.Form->History();
     auto *pace = fixture.child<QComboBox>("ComboBoxPace");
-    pace->setCurrentIndex(pace->count() - 1);
+    pace->setCurrentIndex(pace->findText(QStringLiteral("50 records a second")));
+    QVERIFY(pace->currentIndex() >= 0);
     auto *plot = fixture.child<TPolarImage>("ImagePolarPlot");
     plot->setFocus();
     QTest::keyClick(plot, Qt::Key_P);
