@@ -31,6 +31,8 @@ TPlotGeometry PaintPolarPlot(TCanvas &canvas, int width, int height,
     const TPlotGeometry drawn{geometry.ScaleX * ratio, geometry.ScaleY * ratio,
                               geometry.CentreX * ratio, geometry.CentreY * ratio};
     const TRingScale rings = ChosenRingScale(options.Marks, overallMax);
+    if (options.Background)
+        options.Background(canvas, drawn, QSize(qCeil(width * ratio), qCeil(height * ratio)));
     DrawPlotFrame(canvas, drawn, overallMax, rings);
     if (options.Underlay)
         options.Underlay(canvas, drawn);

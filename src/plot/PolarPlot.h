@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QSize>
 
 #include <QStringList>
 
@@ -26,6 +27,9 @@ struct TPlotOptions {
     TScaleMarks Marks; // rings that fit, range labels, bearing marks: all off as designed
     // Drawn over the frame, under the outlines; none by default.
     std::function<void(TCanvas &, const TPlotGeometry &)> Underlay;
+    // Drawn first of all, before the frame, on a canvas of the given size in its pixels (the map
+    // under the rings); none by default.
+    std::function<void(TCanvas &, const TPlotGeometry &, QSize)> Background;
     // Lines written in black under the file names, in their font; none by default.
     QStringList StatementLines;
 };
