@@ -22,6 +22,7 @@
 #include "RegistryFormInfo.h"
 #include "ReloadProgress.h"
 #include "ScaleChoices.h"
+#include "SiteChoices.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -82,6 +83,8 @@ TFormVireon::TFormVireon(const QStringList &arguments, QWidget *parent)
     FFollowReload = new TFollowReload(this, ImagePolarPlot, MemoRawData,
                                       door); // after the plot's actions
     FScaleChoices = new TScaleChoices(this, ImagePolarPlot);
+    FSiteChoices = new TSiteChoices(this, ImagePolarPlot, CheckBoxUnits,
+                                    [this] { Guarded(&TFormVireon::RedrawPlot); });
     FHistory = new THistoryView(ImagePolarPlot, PageControl1, this);
     connect(FHistory, &THistoryView::ViewChanged, this,
             [this] { Guarded(&TFormVireon::RedrawPlot); });
@@ -227,7 +230,7 @@ void TFormVireon::TabSheetPolarPlotResize() {
 }
 
 void TFormVireon::ImagePolarPlotMouseMove(int x, int y) {
-    if (const auto text = MouseReadoutText(x, y, FGeometry, FUnits)) {
+    if (const auto text = MouseReadoutText(x, y, FGeometry, FUnits, FSiteChoices->Site())) {
         LabelMouse->setText(*text);
         LabelMouse->adjustSize();
     }
@@ -331,6 +334,7 @@ void TFormVireon::DrawPolarPlot(double overallMax) {
     options.SmoothingIndex = ComboBoxSmoothed->currentIndex();
     options.NameFont = font();
     options.Marks = FScaleChoices->Marks(FUnits);
+    FSiteChoices->Apply(options, FUnits);
 
     // Another record or span than the latest is drawn from copies of the records read.
     std::vector<TPolarRecord> chosen;
@@ -362,6 +366,7 @@ void TFormVireon::DrawPolarPlot(double overallMax) {
     FShownPlot.Units = FUnits;
     FShownPlot.PlotSize = ImagePolarPlot->size();
     FShownPlot.ShowLegend = true;
+    FShownPlot.Site = FSiteChoices->Site();
 
     ResetLegend();
     // From the ninth on every file takes the first slot, which shows the last of them: the

@@ -38,6 +38,7 @@ class TPolarImage;
 class TRawDataView;
 class TRegistryFormInfo;
 class TScaleChoices;
+class TSiteChoices;
 
 class TFormVireon : public QWidget {
     Q_OBJECT
@@ -115,6 +116,7 @@ private:
     TFollowReload *FFollowReload = nullptr; // reloads when a listed file changes on disk
     TPlotActions *FPlotActions = nullptr;
     TScaleChoices *FScaleChoices = nullptr; // rings that fit, range labels, bearing marks
+    TSiteChoices *FSiteChoices = nullptr;   // the receiver's site and the map
     THistoryView *FHistory = nullptr;       // what the plot draws of the records; the History page
 
     // State.

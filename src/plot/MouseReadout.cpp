@@ -1,6 +1,7 @@
 #include "MouseReadout.h"
 
 #include "DegreeSign.h"
+#include "Geodesy.h"
 #include "ValueFormat.h"
 
 #include <cmath>
@@ -23,7 +24,7 @@ double Quotient(double numerator, double denominator) {
 } // namespace
 
 std::optional<QString> MouseReadoutText(int x, int y, const TPlotGeometry &geometry,
-                                        const QString &units) {
+                                        const QString &units, const std::optional<TGeoSite> &site) {
     if (geometry.CentreX == 0.0 || geometry.CentreY == 0.0)
         return std::nullopt;
     const double dx = Quotient(x - geometry.CentreX, geometry.ScaleX);
@@ -37,5 +38,9 @@ std::optional<QString> MouseReadoutText(int x, int y, const TPlotGeometry &geome
     text += QLatin1Char(' ') + units + QLatin1StringView("  bearing: ");
     AppendFixed1(text, bearing, point);
     text += DegreeSign;
+    if (site && std::isfinite(range) && std::isfinite(bearing)) {
+        const TGeoPoint point = PlotPointOnGround(*site, range, bearing, MetresPerRangeUnit(units));
+        text += QStringLiteral("  ") + PositionText(point.Latitude, point.Longitude);
+    }
     return text;
 }

@@ -318,7 +318,7 @@ void TestPlotActions::contextMenuByKeyboard() {
     QTest::keyClick(plot, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(items, (QStringList{"&Copy plot", "&Save plot as…", "&Print…", "&Open…",
                                  "&Recent files", "Follow file changes", "", "Rings that fit",
-                                 "Range labels", "Bearing marks"}));
+                                 "Range labels", "Bearing marks", "", "Si&te…", "&Map"}));
     // The menu opens over the plot, at its centre.
     QCOMPARE(at, plot->mapToGlobal(plot->rect().center()));
 }
