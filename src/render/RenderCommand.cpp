@@ -175,7 +175,7 @@ int RunRenderCommand(const QStringList &arguments) {
         QStringLiteral("o"),
         (svg ? QStringLiteral("Write the picture to <file>, PNG or SVG by its suffix (.png, .svg).")
              : QStringLiteral("Write the picture to <file>, a PNG file (.png).")) +
-            QStringLiteral(" With --site, .geojson or .kml write the outlines on the ground."),
+            QStringLiteral(" With a site, .geojson or .kml write the outlines on the ground."),
         QStringLiteral("file"));
     const QCommandLineOption size(
         QStringLiteral("size"),
@@ -237,14 +237,14 @@ int RunRenderCommand(const QStringList &arguments) {
                        allowMissing, record, envelope, change, history});
     const QCommandLineOption site(
         QStringLiteral("site"),
-        QStringLiteral("The receiver's latitude and longitude, in decimal degrees or degrees, "
-                       "minutes and seconds, north and east positive (\"52.37,4.90\"). Needed "
-                       "for --map and for GeoJSON (.geojson) or KML (.kml) output, which -o "
-                       "writes as the outlines on the ground."),
-        QStringLiteral("LAT,LON"));
+        QStringLiteral("The receiver's latitude and longitude, north and east positive, in "
+                       "decimal degrees (\"52.37,4.90\") or degrees, minutes and seconds "
+                       "(\"52°22'12\"N 4°54'E\"). The map and GeoJSON (.geojson) or KML (.kml) "
+                       "output, the outlines on the ground, need it."),
+        QStringLiteral("site"));
     const QCommandLineOption map(
         QStringLiteral("map"),
-        QStringLiteral("Draw coastlines and borders under the plot, around the --site."));
+        QStringLiteral("Draw the coastlines and borders around the site under the plot."));
     parser.addOptions({site, map});
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
