@@ -230,15 +230,19 @@ void TFormVireon::TabSheetPolarPlotResize() {
 }
 
 void TFormVireon::ImagePolarPlotMouseMove(int x, int y) {
-    if (const auto text = MouseReadoutText(x, y, FGeometry, FUnits, FSiteChoices->Site())) {
+    if (const auto text = MouseReadoutText(x, y, FGeometry, FUnits)) {
         LabelMouse->setText(*text);
         LabelMouse->adjustSize();
     }
+    LabelPosition->setText(
+        MousePositionText(x, y, FGeometry, FUnits, FSiteChoices->Site()).value_or(QString()));
+    LabelPosition->adjustSize();
 }
 
 void TFormVireon::ImagePolarPlotMouseLeave() {
     LabelMouse->setText(QString(MouseLeftText));
     LabelMouse->adjustSize();
+    LabelPosition->clear();
 }
 
 QString TFormVireon::FileListText() const {

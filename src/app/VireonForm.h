@@ -110,6 +110,7 @@ private:
     QComboBox *ComboBoxSmoothed = nullptr;
     QCheckBox *CheckBoxUnits = nullptr;
     QLabel *LabelMouse = nullptr;
+    QLabel *LabelPosition = nullptr; // above the readout: the ground under the mouse, with a site
     QPushButton *ButtonClose = nullptr;
     TDropFileTarget *DropFileTarget = nullptr;
     TAnchorLayout *FLayout = nullptr;

@@ -62,9 +62,10 @@ QStringList AnswerSiteDialogs(const std::function<void()> &action, QStringList a
     return messages;
 }
 
+// The readout and the position above it for the mouse at (x, y).
 QString Readout(const TFormFixture &f, int x, int y) {
     f.Form->ImagePolarPlotMouseMove(x, y);
-    return f.text("LabelMouse");
+    return f.text("LabelMouse") + QLatin1Char('|') + f.text("LabelPosition");
 }
 
 } // namespace
@@ -109,7 +110,7 @@ void TestSiteChoices::siteAskedForAndChecked() {
     auto *image = f.child("ImagePolarPlot");
     const QPoint north(image->width() / 2, image->height() / 4);
     const QString plainReadout = Readout(f, north.x(), north.y());
-    QVERIFY(!plainReadout.contains(QLatin1Char('N')));
+    QVERIFY2(plainReadout.endsWith(QLatin1Char('|')), qPrintable(plainReadout));
 
     // A bad answer is refused with its reason and asked again; a cancel keeps no site.
     const QStringList refused =
@@ -130,10 +131,16 @@ void TestSiteChoices::siteAskedForAndChecked() {
     // A site alone draws nothing new: the map is a choice of its own.
     QCOMPARE(Shown(f), designed);
 
-    // The readout adds the position: north of the site at the plotted range.
+    // The position is added above the readout: north of the site at the plotted range, on the
+    // site's meridian; it goes when the mouse leaves.
     const QString readout = Readout(f, north.x(), north.y());
     QVERIFY2(readout.startsWith(plainReadout), qPrintable(readout));
-    QVERIFY2(readout.contains(QStringLiteral("\u00B0 N  4.9000\u00B0 E")), qPrintable(readout));
+    QVERIFY2(readout.endsWith(QStringLiteral("\u00B0 N  4.9000\u00B0 E")), qPrintable(readout));
+    auto *position = f.child<QLabel>("LabelPosition");
+    QVERIFY(position->isVisible());
+    QVERIFY(position->geometry().bottom() < f.child("LabelMouse")->geometry().top());
+    f.Form->ImagePolarPlotMouseLeave();
+    QVERIFY(position->text().isEmpty());
     // The units box says what a unit is on the ground, for the unit it shows.
     QVERIFY(units->toolTip().startsWith(designHint));
     QVERIFY2(units->toolTip().contains(QStringLiteral("1 nm = 1,852 m")),
