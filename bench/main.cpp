@@ -4,7 +4,7 @@
 //
 //   vireon_bench [SECTION...]   measures the sections named, or all of them: startup, memory,
 //                               reading, reload (with scrolling), many, drawing, follow,
-//                               picture, history, zoom.
+//                               picture, history, zoom, map.
 //                               Takes a little over a minute and 700 MB of disk in the
 //                               temporary folder.
 
@@ -15,6 +15,7 @@
 #include "FormBench.h"
 #include "HistoryBench.h"
 #include "ManyFilesBench.h"
+#include "MapBench.h"
 #include "MemoryBench.h"
 #include "PictureBench.h"
 #include "PlotBench.h"
@@ -77,6 +78,8 @@ int main(int argc, char *argv[]) {
             MeasureHistory(files);
         if (runs("zoom"))
             MeasureZoom(files);
+        if (runs("map"))
+            MeasureMap();
     } catch (const std::exception &error) {
         std::fprintf(stderr, "vireon_bench: %s\n", error.what());
         return 1;

@@ -34,8 +34,24 @@ if [ ! -f "$qt/lib/cmake/Qt6/Qt6Config.cmake" ]; then
   tar -xJf "$tarball" -C "$build"
 fi
 
+# GeographicLib built for MinGW (from $VIREON_WINDOWS_GEOGRAPHICLIB_TARBALL, by default
+# ../shared/geographiclib-win64-2.1.2.tar.xz), unpacked the same way.
+geographiclib=$build/geographiclib-win64
+geographiclib_tarball=${VIREON_WINDOWS_GEOGRAPHICLIB_TARBALL:-$root/../shared/geographiclib-win64-2.1.2.tar.xz}
+if [ ! -f "$geographiclib/lib/cmake/GeographicLib/geographiclib-config.cmake" ]; then
+  if [ ! -f "$geographiclib_tarball" ]; then
+    echo "GeographicLib for Windows not found: $geographiclib_tarball" \
+      "(set VIREON_WINDOWS_GEOGRAPHICLIB_TARBALL)" >&2
+    exit 1
+  fi
+  echo "Unpacking $geographiclib_tarball"
+  mkdir -p "$build"
+  tar -xJf "$geographiclib_tarball" -C "$build"
+fi
+
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVIREON_WERROR=ON \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw64-windows.cmake" -DVIREON_WINDOWS_QT="$qt" \
+  -DGeographicLib_DIR="$geographiclib/lib/cmake/GeographicLib" \
   -DVIREON_TESTS=$tests -DVIREON_BENCH=OFF "$@" >/dev/null
 targets=(--target vireon vireon-render)
 [ "$tests" = ON ] && targets+=(vireon_windows_tests)

@@ -3,6 +3,8 @@
 #include "ErrorHandler.h"
 #include "FileList.h"
 #include "FocusRing.h"
+#include "GisExport.h"
+#include "GisFile.h"
 #include "PictureFile.h"
 #include "PlotPicture.h"
 #include "PolarImage.h"
@@ -28,10 +30,21 @@
 
 namespace {
 
-// SVG where this build writes it.
+// SVG where this build writes it; the outlines on the ground for GIS.
+const QString GisFilters = QStringLiteral(";;GeoJSON outlines (*.geojson);;KML outlines (*.kml)");
 QString PictureFilters() {
-    return SvgAvailable() ? QStringLiteral("PNG image (*.png);;SVG image (*.svg)")
-                          : QStringLiteral("PNG image (*.png)");
+    return (SvgAvailable() ? QStringLiteral("PNG image (*.png);;SVG image (*.svg)")
+                           : QStringLiteral("PNG image (*.png)")) +
+           GisFilters;
+}
+
+// The suffix of the type chosen in the Save dialog.
+QString FilterSuffix(const QString &filter) {
+    for (const char *suffix : {".svg", ".geojson", ".kml"}) {
+        if (filter.contains(QLatin1Char('*') + QLatin1String(suffix)))
+            return QString::fromLatin1(suffix);
+    }
+    return QStringLiteral(".png");
 }
 const QString RangeFileFilters = QStringLiteral("Range files (*.bin);;All files (*)");
 
@@ -145,7 +158,10 @@ void TPlotActions::CopyPlot() {
 
 void TPlotActions::SavePlot(const QString &fileName) const {
     CheckNotAnInput(fileName, SplitFileList(FForm->FileListText()));
-    SavePicture(fileName, Picture(), FForm->ShownPlot());
+    if (GisFormatOf(fileName))
+        SaveGisFile(fileName, FForm->ShownPlot());
+    else
+        SavePicture(fileName, Picture(), FForm->ShownPlot());
 }
 
 void TPlotActions::SavePlotAs() {
@@ -162,8 +178,7 @@ void TPlotActions::SavePlotAs() {
         return;
     // A name without a suffix takes the chosen type's.
     if (QFileInfo(name).suffix().isEmpty())
-        name += filter.contains(QLatin1StringView("*.svg")) ? QStringLiteral(".svg")
-                                                            : QStringLiteral(".png");
+        name += FilterSuffix(filter);
     SavePlot(name);
     Recent->SavedIn(QFileInfo(name).absolutePath());
 }

@@ -31,7 +31,8 @@ public:
     // null before the first plot.
     QImage Picture() const;
 
-    // Writes the picture to `fileName`, PNG or SVG by its suffix; throws with the reason.
+    // Writes the picture to `fileName`, PNG or SVG by its suffix, or the outlines on the ground,
+    // GeoJSON or KML, which need the site; throws with the reason.
     void SavePlot(const QString &fileName) const;
     // Draws the picture on `printer`'s page, scaled to fit. A PDF file is written whole or not at
     // all; throws with the reason when it cannot be.

@@ -23,6 +23,7 @@
 #include "RegistryFormInfo.h"
 #include "ReloadProgress.h"
 #include "ScaleChoices.h"
+#include "SiteChoices.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -91,6 +92,8 @@ TFormVireon::TFormVireon(const QStringList &arguments, QWidget *parent)
                                      {[this] { return FGeometry; },
                                       [this] { Guarded(&TFormVireon::RedrawPlot); },
                                       [this] { return FUnits; }});
+    FSiteChoices = new TSiteChoices(this, ImagePolarPlot, CheckBoxUnits,
+                                    [this] { Guarded(&TFormVireon::RedrawPlot); });
     FHistory = new THistoryView(ImagePolarPlot, PageControl1, this);
     connect(FHistory, &THistoryView::ViewChanged, this,
             [this] { Guarded(&TFormVireon::RedrawPlot); });
@@ -244,11 +247,15 @@ void TFormVireon::ImagePolarPlotMouseMove(int x, int y) {
         LabelMouse->setText(*text);
         LabelMouse->adjustSize();
     }
+    LabelPosition->setText(
+        MousePositionText(x, y, FGeometry, FUnits, FSiteChoices->Site()).value_or(QString()));
+    LabelPosition->adjustSize();
 }
 
 void TFormVireon::ImagePolarPlotMouseLeave() {
     LabelMouse->setText(QString(MouseLeftText));
     LabelMouse->adjustSize();
+    LabelPosition->clear();
 }
 
 QString TFormVireon::FileListText() const {
@@ -345,6 +352,7 @@ void TFormVireon::DrawPolarPlot(double overallMax) {
     options.NameFont = font();
     options.Marks = FScaleChoices->Marks(FUnits);
     options.View = FPlotView->Drawing();
+    FSiteChoices->Apply(options, FUnits);
 
     // Another record or span than the latest is drawn from copies of the records read.
     std::vector<TPolarRecord> chosen;
@@ -377,6 +385,7 @@ void TFormVireon::DrawPolarPlot(double overallMax) {
     FShownPlot.Units = FUnits;
     FShownPlot.PlotSize = ImagePolarPlot->size();
     FShownPlot.ShowLegend = true;
+    FShownPlot.Site = FSiteChoices->Site();
 
     ResetLegend();
     // From the ninth on every file takes the first slot, which shows the last of them: the

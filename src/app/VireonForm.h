@@ -39,6 +39,7 @@ class TPolarImage;
 class TRawDataView;
 class TRegistryFormInfo;
 class TScaleChoices;
+class TSiteChoices;
 
 class TFormVireon : public QWidget {
     Q_OBJECT
@@ -110,6 +111,7 @@ private:
     QComboBox *ComboBoxSmoothed = nullptr;
     QCheckBox *CheckBoxUnits = nullptr;
     QLabel *LabelMouse = nullptr;
+    QLabel *LabelPosition = nullptr; // above the readout: the ground under the mouse, with a site
     QPushButton *ButtonClose = nullptr;
     TDropFileTarget *DropFileTarget = nullptr;
     TAnchorLayout *FLayout = nullptr;
@@ -117,6 +119,7 @@ private:
     TPlotActions *FPlotActions = nullptr;
     TScaleChoices *FScaleChoices = nullptr; // rings that fit, range labels, bearing marks
     TPlotViewControl *FPlotView = nullptr;  // zoom, pan and the measuring line
+    TSiteChoices *FSiteChoices = nullptr;   // the receiver's site and the map
     THistoryView *FHistory = nullptr;       // what the plot draws of the records; the History page
 
     // State.

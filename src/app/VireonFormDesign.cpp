@@ -118,6 +118,8 @@ void TFormVireon::CreateControls() {
 
     LabelMouse = MakeLabel(this, "LabelMouse", QStringLiteral("Mouse: "));
     FLayout->add(LabelMouse, {224, 638, 38, 13}, A::Left | A::Bottom, true);
+    LabelPosition = MakeLabel(this, "LabelPosition", QString());
+    FLayout->add(LabelPosition, {224, 620, 0, 13}, A::Left | A::Bottom, true);
 
     ButtonClose = Named(new QPushButton(QStringLiteral("Close"), this), "ButtonClose");
     FLayout->add(ButtonClose, {454, 626, 65, 25}, A::Right | A::Bottom);

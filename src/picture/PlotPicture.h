@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GeoSite.h"
 #include "PolarPlot.h"
 #include "PolarRecord.h"
 
@@ -12,6 +13,7 @@
 #include <QSize>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 // The picture that is copied, saved, printed and rendered: the plot as the Polar Plot page shows
@@ -26,6 +28,7 @@ struct TPlotScene {
     QString Units;
     QSize PlotSize; // in pixels (device-independent ones on a scaled screen)
     bool ShowLegend = true;
+    std::optional<TGeoSite> Site; // the receiver's, when one is set: for GeoJSON and KML
 };
 
 // One caption of the band, at its top-left corner relative to the band.

@@ -1,10 +1,12 @@
 #include "MouseReadout.h"
 
 #include "DegreeSign.h"
+#include "Geodesy.h"
 #include "ValueFormat.h"
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -20,16 +22,24 @@ double Quotient(double numerator, double denominator) {
                     : std::numeric_limits<double>::infinity();
 }
 
-} // namespace
-
-std::optional<QString> MouseReadoutText(int x, int y, const TPlotGeometry &geometry,
-                                        const QString &units) {
+// Range and bearing of the image pixel (x, y); nothing while no plot has been drawn.
+std::optional<std::pair<double, double>> RangeAndBearing(int x, int y,
+                                                         const TPlotGeometry &geometry) {
     if (geometry.CentreX == 0.0 || geometry.CentreY == 0.0)
         return std::nullopt;
     const double dx = Quotient(x - geometry.CentreX, geometry.ScaleX);
     const double dy = Quotient(geometry.CentreY - y, geometry.ScaleY);
-    const double range = std::sqrt(dx * dx + dy * dy);
-    const double bearing = 90.0 - std::atan2(dy, dx) * RadiansToDegrees;
+    return std::pair{std::sqrt(dx * dx + dy * dy), 90.0 - std::atan2(dy, dx) * RadiansToDegrees};
+}
+
+} // namespace
+
+std::optional<QString> MouseReadoutText(int x, int y, const TPlotGeometry &geometry,
+                                        const QString &units) {
+    const auto polar = RangeAndBearing(x, y, geometry);
+    if (!polar)
+        return std::nullopt;
+    const auto [range, bearing] = *polar;
 
     const QChar point = LocaleDecimalPoint();
     QString text = QLatin1StringView("Range: ");
@@ -38,4 +48,15 @@ std::optional<QString> MouseReadoutText(int x, int y, const TPlotGeometry &geome
     AppendFixed1(text, bearing, point);
     text += DegreeSign;
     return text;
+}
+
+std::optional<QString> MousePositionText(int x, int y, const TPlotGeometry &geometry,
+                                         const QString &units,
+                                         const std::optional<TGeoSite> &site) {
+    const auto polar = site ? RangeAndBearing(x, y, geometry) : std::nullopt;
+    if (!polar || !std::isfinite(polar->first) || !std::isfinite(polar->second))
+        return std::nullopt;
+    const TGeoPoint point =
+        PlotPointOnGround(*site, polar->first, polar->second, MetresPerRangeUnit(units));
+    return PositionText(point.Latitude, point.Longitude);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GeoSite.h"
 #include "PlotGeometry.h"
 
 #include <QLatin1StringView>
@@ -18,3 +19,9 @@ inline constexpr QLatin1StringView MouseLeftText("Mouse:");
 // that is while either centre coordinate is 0.
 std::optional<QString> MouseReadoutText(int x, int y, const TPlotGeometry &geometry,
                                         const QString &units);
+
+// With a site, the latitude and longitude of the ground under the image pixel (x, y), the range
+// taken as a length of `units` along the geodesic at the bearing: "52.3700° N  4.9000° E".
+// Nothing without a site or while no plot has been drawn.
+std::optional<QString> MousePositionText(int x, int y, const TPlotGeometry &geometry,
+                                         const QString &units, const std::optional<TGeoSite> &site);

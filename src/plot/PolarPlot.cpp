@@ -33,6 +33,8 @@ TPlotGeometry PaintPolarPlot(TCanvas &canvas, int width, int height,
                               geometry.CentreX * ratio, geometry.CentreY * ratio};
     const TRingScale rings =
         ViewRingScale(options.Marks, overallMax, options.View, geometry, width, height);
+    if (options.Background)
+        options.Background(canvas, drawn, QSize(qCeil(width * ratio), qCeil(height * ratio)));
     if (options.FrameUnderlay)
         options.FrameUnderlay(canvas, drawn);
     DrawPlotFrame(canvas, drawn, overallMax, rings);

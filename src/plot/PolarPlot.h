@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QSize>
 
 #include <QStringList>
 
@@ -29,6 +30,9 @@ struct TPlotOptions {
     std::function<void(TCanvas &, const TPlotGeometry &)> FrameUnderlay;
     // Drawn over the frame, under the outlines; none by default.
     std::function<void(TCanvas &, const TPlotGeometry &)> Underlay;
+    // Drawn first of all, before the frame, on a canvas of the given size in its pixels (the map
+    // under the rings); none by default.
+    std::function<void(TCanvas &, const TPlotGeometry &, QSize)> Background;
     // Lines written in black under the file names, in their font; none by default.
     QStringList StatementLines;
     // Zoom and pan; the design's scale by default. A view other than the design's adds its zoom

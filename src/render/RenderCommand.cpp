@@ -3,8 +3,13 @@
 #include "DesignFont.h"
 #include "ErrorHandler.h"
 #include "FileHistory.h"
+#include "GeoSite.h"
+#include "Geodesy.h"
+#include "GisExport.h"
+#include "GisFile.h"
 #include "HistoryFile.h"
 #include "Legend.h"
+#include "MapLayer.h"
 #include "PictureFile.h"
 #include "PlotPicture.h"
 #include "PolarFileReader.h"
@@ -185,8 +190,9 @@ int RunRenderCommand(const QStringList &arguments) {
             .arg(svg ? QStringLiteral("PNG or SVG") : QStringLiteral("PNG")));
     const QCommandLineOption output(
         QStringLiteral("o"),
-        svg ? QStringLiteral("Write the picture to <file>, PNG or SVG by its suffix (.png, .svg).")
-            : QStringLiteral("Write the picture to <file>, a PNG file (.png)."),
+        (svg ? QStringLiteral("Write the picture to <file>, PNG or SVG by its suffix (.png, .svg).")
+             : QStringLiteral("Write the picture to <file>, a PNG file (.png).")) +
+            QStringLiteral(" With a site, .geojson or .kml write the outlines on the ground."),
         QStringLiteral("file"));
     const QCommandLineOption size(
         QStringLiteral("size"),
@@ -252,6 +258,17 @@ int RunRenderCommand(const QStringList &arguments) {
                        "series of pictures); outlines beyond it run off the plot."),
         QStringLiteral("R"));
     parser.addOption(maxRange);
+    const QCommandLineOption site(
+        QStringLiteral("site"),
+        QStringLiteral("The receiver's latitude and longitude, north and east positive, in "
+                       "decimal degrees (\"52.37,4.90\") or degrees, minutes and seconds "
+                       "(\"52°22'12\"N 4°54'E\"). The map and GeoJSON (.geojson) or KML (.kml) "
+                       "output, the outlines on the ground, need it."),
+        QStringLiteral("site"));
+    const QCommandLineOption map(
+        QStringLiteral("map"),
+        QStringLiteral("Draw the coastlines and borders around the site under the plot."));
+    parser.addOptions({site, map});
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("Range files to draw."),
@@ -275,15 +292,31 @@ int RunRenderCommand(const QStringList &arguments) {
         return BadCommandLine(
             svg ? QStringLiteral("no output file given (-o OUT.png or -o OUT.svg)")
                 : QStringLiteral("no output file given (-o OUT.png)"));
-    if (!outputName.isEmpty() && !PictureFormatOf(outputName))
-        return BadCommandLine(UnknownPictureFormatMessage(outputName));
+    if (!outputName.isEmpty() && !PictureFormatOf(outputName) && !GisFormatOf(outputName))
+        return BadCommandLine(UnknownPictureFormatMessage(outputName) +
+                              QStringLiteral(" (or .geojson, .kml with --site)"));
+    std::optional<TGeoSite> siteChosen;
+    if (parser.isSet(site)) {
+        const TSiteParse parse = ParseSite(parser.value(site));
+        if (!parse.Site)
+            return BadCommandLine(
+                QStringLiteral("--site \"%1\": %2").arg(parser.value(site), parse.Error));
+        siteChosen = parse.Site;
+    }
+    const bool gisOutput = !outputName.isEmpty() && GisFormatOf(outputName);
+    if (!siteChosen && (gisOutput || parser.isSet(map)))
+        return BadCommandLine(
+            gisOutput ? QStringLiteral("GeoJSON and KML need the receiver's site: give it with "
+                                       "--site LAT,LON")
+                      : QStringLiteral("--map needs the receiver's site: give it with --site "
+                                       "LAT,LON"));
     if (!historyName.isEmpty() && !PictureFormatOf(historyName))
         return BadCommandLine(UnknownPictureFormatMessage(historyName));
     if (int(parser.isSet(record)) + int(parser.isSet(envelope)) + int(parser.isSet(change)) > 1)
         return BadCommandLine(QStringLiteral("--record, --envelope and --change exclude each "
                                              "other"));
     const auto svgWanted = [](const QString &name) {
-        return !name.isEmpty() && *PictureFormatOf(name) == TPictureFormat::Svg;
+        return !name.isEmpty() && PictureFormatOf(name) == TPictureFormat::Svg;
     };
     if ((svgWanted(outputName) || svgWanted(historyName)) && !svg)
         return BadCommandLine(QString::fromLatin1(SvgNotAvailableMessage));
@@ -345,6 +378,9 @@ int RunRenderCommand(const QStringList &arguments) {
     scene.Options.Marks.RangeLabels = parser.isSet(labels);
     scene.Options.Marks.BearingMarks = parser.isSet(bearings);
     scene.Options.Marks.Units = scene.Units;
+    scene.Site = siteChosen;
+    if (siteChosen && parser.isSet(map))
+        scene.Options.Background = MapBackground(*siteChosen, MetresPerRangeUnit(scene.Units));
     THistoryChartScene chart;
     chart.Font = PictureFont();
     chart.Units = scene.Units;
@@ -367,7 +403,9 @@ int RunRenderCommand(const QStringList &arguments) {
         }
         if (outputName.isEmpty())
             return RenderOk;
-        if (*PictureFormatOf(outputName) == TPictureFormat::Svg)
+        if (gisOutput)
+            SaveGisFile(outputName, scene);
+        else if (*PictureFormatOf(outputName) == TPictureFormat::Svg)
             SaveSvg(outputName, scene);
         else
             SavePng(outputName, RenderPictureImage(scene));

@@ -9,7 +9,9 @@
 //   vireon-render -o OUT.png|OUT.svg [--size N] [--blocking 1|3|5|10]
 //                 [--smoothing none|smoothed|more] [--units nm|km] [--no-legend]
 //                 [--rings design|fit] [--labels] [--bearings] [--allow-missing]
-//                 [--record N | --envelope A:B | --change A:B] [--history OUT.png|OUT.svg] FILE…
+//                 [--record N | --envelope A:B | --change A:B] [--history OUT.png|OUT.svg]
+//                 [--max-range R] [--site LAT,LON [--map]] FILE…
+//   vireon-render --site LAT,LON -o OUT.geojson|OUT.kml [...] FILE…
 //   --max-range R draws as if R were the largest range: one scale for a series of pictures.
 
 // Exit statuses.

@@ -12,6 +12,7 @@
 #include "RawDataView.h"
 #include "RecentMenu.h"
 #include "RegistryVariables.h"
+#include "SiteChoices.h"
 #include "TestFiles.h"
 
 #include <QAction>
@@ -89,6 +90,7 @@ private Q_SLOTS:
     void savedAndRenderedPicturesAreTheWindows();
     void copyDependsOnThePage();
     void saveAsSuggestsAndReportsFailure();
+    void saveAsGisOutlines();
     void openReplacesTheSetOrLeavesIt_data();
     void openReplacesTheSetOrLeavesIt();
     void contextMenuByKeyboard_data();
@@ -254,6 +256,44 @@ void TestPlotActions::saveAsSuggestsAndReportsFailure() {
     QVERIFY(text.endsWith(u'.'));
 }
 
+void TestPlotActions::saveAsGisOutlines() {
+    TFormFixture f({FA, FB});
+    Activate(f);
+    TPlotActions *actions = ActionsOf(f);
+    auto *site = f.Form->findChild<TSiteChoices *>();
+    site->SetSite(std::nullopt);
+    QTemporaryDir dir;
+    const QString kml = QStringLiteral("KML outlines (*.kml)");
+    const auto saveAs = [&](const QString &filter, const QString &name) {
+        QStringList filters;
+        WithFileDialog([&] { actions->SaveAction->trigger(); },
+                       [&](QFileDialog *dialog) {
+                           filters = dialog->nameFilters();
+                           dialog->selectNameFilter(filter);
+                           TypeAndAccept(dialog, dir.filePath(name));
+                       });
+        return filters;
+    };
+    // Without a site the save points to "Site…" and writes nothing.
+    QStringList offered;
+    const QString text = ErrorBoxOf([&] { offered = saveAs(kml, QStringLiteral("outlines")); });
+    QVERIFY(offered.contains(QStringLiteral("GeoJSON outlines (*.geojson)")));
+    QVERIFY(offered.contains(kml));
+    QVERIFY2(text.contains(QStringLiteral("\"Site…\" in the plot's menu")), qPrintable(text));
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("outlines.kml"))));
+    // With one, a name without a suffix takes the chosen type's.
+    site->SetSite(TGeoSite{52.37, 4.90});
+    saveAs(kml, QStringLiteral("outlines"));
+    QFile file(dir.filePath(QStringLiteral("outlines.kml")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray document = file.readAll();
+    QCOMPARE(document.count("<Placemark>"), 2);
+    QVERIFY(document.contains("<name>a.bin</name>") && document.contains("<name>b.bin</name>"));
+    saveAs(QStringLiteral("GeoJSON outlines (*.geojson)"), QStringLiteral("outlines"));
+    QVERIFY(QFile::exists(dir.filePath(QStringLiteral("outlines.geojson"))));
+    site->SetSite(std::nullopt);
+}
+
 void TestPlotActions::openReplacesTheSetOrLeavesIt_data() {
     QTest::addColumn<bool>("choose");
     QTest::newRow("Escape leaves the set") << false;
@@ -316,10 +356,10 @@ void TestPlotActions::contextMenuByKeyboard() {
         }
     });
     QTest::keyClick(plot, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-    QCOMPARE(items,
-             (QStringList{"&Copy plot", "&Save plot as…", "&Print…", "&Open…", "&Recent files",
-                          "Follow file changes", "", "Rings that fit", "Range labels",
-                          "Bearing marks", "", "Zoom in", "Zoom out", "Reset view"}));
+    QCOMPARE(items, (QStringList{"&Copy plot", "&Save plot as…", "&Print…", "&Open…",
+                                 "&Recent files", "Follow file changes", "", "Rings that fit",
+                                 "Range labels", "Bearing marks", "", "Zoom in", "Zoom out",
+                                 "Reset view", "", "Si&te…", "&Map"}));
     // The menu opens over the plot, at its centre.
     QCOMPARE(at, plot->mapToGlobal(plot->rect().center()));
 }

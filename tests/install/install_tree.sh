@@ -45,7 +45,8 @@ for page in "$share"/man/man1/*.1.gz; do
 done
 # The copyright file carries the licence of LICENSE word for word, in its own layout.
 cmp -s <(sed -n '/^Permission/,$p' "$(dirname "$0")/../../LICENSE") \
-    <(sed -n '/^ Permission/,$p' "$prefix/share/doc/vireon/copyright" | sed 's/^ //; s/^\.$//') ||
+    <(sed -n '/^ Permission is hereby granted/,/^ SOFTWARE\.$/p' \
+        "$prefix/share/doc/vireon/copyright" | sed 's/^ //; s/^\.$//') ||
     problem "the licence in the copyright file differs from LICENSE"
 zcat "$prefix/share/doc/vireon/changelog.gz" | head -1 | grep -q '^vireon (2021\.5\.5\.6) ' ||
     problem "changelog.gz does not begin with version 2021.5.5.6"

@@ -1,3 +1,4 @@
+#include "Geodesy.h"
 #include "MouseReadout.h"
 #include "PlotFrame.h"
 
@@ -21,6 +22,7 @@ private Q_SLOTS:
     void silentBeforeAnyPlot();
     void usesTheLocaleSeparator();
     void zeroScaleStaysDefined();
+    void positionOnTheGround();
 };
 
 void TestMouseReadout::readout_data() {
@@ -86,6 +88,23 @@ void TestMouseReadout::zeroScaleStaysDefined() {
     QVERIFY(centre.has_value());
     QVERIFY(centre->startsWith(QStringLiteral("Range: ")));
     QVERIFY(centre->contains(QStringLiteral("nan")));
+}
+
+void TestMouseReadout::positionOnTheGround() {
+    const TPlotGeometry geometry = FrameGeometry(400, 400, 200.0); // 0.9 px a unit, centre 200
+    const TGeoSite site{-33.92, 18.42};
+    QCOMPARE(MousePositionText(200, 110, geometry, QStringLiteral("nm"), std::nullopt),
+             std::nullopt);
+    QCOMPARE(MousePositionText(200, 110, TPlotGeometry{}, QStringLiteral("nm"), site),
+             std::nullopt);
+    QCOMPARE(MousePositionText(200, 200, geometry, QStringLiteral("nm"), site),
+             PositionText(-33.92, 18.42));
+    // 100 units east: the point that far along the geodesic leaving the site at 90°.
+    for (const QString &units : {QStringLiteral("nm"), QStringLiteral("km")}) {
+        const TGeoPoint east = PointAlongGeodesic(site, 90.0, 100.0 * MetresPerRangeUnit(units));
+        QCOMPARE(MousePositionText(290, 200, geometry, units, site),
+                 PositionText(east.Latitude, east.Longitude));
+    }
 }
 
 QTEST_APPLESS_MAIN(TestMouseReadout)
