@@ -11,6 +11,7 @@
 #include "Legend.h"
 #include "LegendGround.h"
 #include "MouseReadout.h"
+#include "PageTabOrder.h"
 #include "PlotActions.h"
 #include "PolarFileReader.h"
 #include "PolarImage.h"
@@ -64,10 +65,8 @@ TFormVireon::TFormVireon(const QStringList &arguments, QWidget *parent)
     TabSheetPolarPlot->installEventFilter(this);
     ConnectEvents();
 
-    // The plot takes focus after the tab control, so its context menu opens by keyboard too.
+    // The plot takes focus (after the tab control), so its context menu opens by keyboard too.
     FPlotActions = new TPlotActions(this, ImagePolarPlot);
-    setTabOrder(PageControl1, ImagePolarPlot);
-    setTabOrder(ImagePolarPlot, ComboBoxSmoothed);
     // The follower reloads through the same door as every other trigger.
     const auto door = [this](const QString &text, const std::function<bool()> &showError) {
         Gated([&] {
@@ -86,6 +85,8 @@ TFormVireon::TFormVireon(const QStringList &arguments, QWidget *parent)
     connect(FHistory, &THistoryView::ViewChanged, this,
             [this] { Guarded(&TFormVireon::RedrawPlot); });
     new TLegendGround(this, {FLegendLabels.begin(), FLegendLabels.end()});
+    // The pages' controls (the plot, the History page's) stand right after the page tabs.
+    new TPageTabOrder(PageControl1, {ComboBoxSmoothed, ComboBoxBlocking, CheckBoxUnits});
     InstallAccessibility(this);
 }
 
