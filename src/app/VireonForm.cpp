@@ -200,7 +200,11 @@ void TFormVireon::FormShow() {
     if (!FArguments.isEmpty() && text == ::FileListText(FArguments)) // not the developer's list
         Q_EMIT FileSetOpened(FArguments);
     QMetaObject::invokeMethod(
-        this, [this, text] { Gated([&] { ProcessFileList(text); }); }, Qt::QueuedConnection);
+        this,
+        [this, text] {
+            Gated([&] { FStartupBox.RunShowing([&] { ProcessFileList(text); }, FFileList); });
+        },
+        Qt::QueuedConnection);
 }
 
 void TFormVireon::DropFileTargetDrop(const QStringList &files) {
@@ -224,7 +228,7 @@ void TFormVireon::TabSheetPolarPlotResize() {
     const QSize page = TabSheetPolarPlot->size();
     const int side = std::min(page.width(), page.height());
     ImagePolarPlot->resize(side, side);
-    ProcessFileList(FileListText());
+    FStartupBox.RunResize([this] { ProcessFileList(FileListText()); }, FFileList);
 }
 
 void TFormVireon::ImagePolarPlotMouseMove(int x, int y) {
@@ -281,6 +285,7 @@ bool TFormVireon::ReloadFiles(const QString &text) {
     if (FFileList.isEmpty())
         return true;
     FFollowReload->Reloading(FFileList);
+    FStartupBox.Reloading();
     const bool noteShown = !LabelNote->isHidden();
     LabelNote->hide();
 
