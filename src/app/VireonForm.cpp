@@ -11,6 +11,7 @@
 #include "Legend.h"
 #include "LegendGround.h"
 #include "MouseReadout.h"
+#include "NameHint.h"
 #include "PageTabOrder.h"
 #include "PlotActions.h"
 #include "PolarFileReader.h"
@@ -379,7 +380,7 @@ void TFormVireon::DrawPolarPlot(double overallMax) {
         const TPolarRecord &record = FPolarRecords[i];
         QLabel *label = FLegendLabels[size_t(LegendSlotFor(qsizetype(i)))];
         label->setText(LegendCaption(record.MinRange, record.MaxRange, FUnits));
-        label->setToolTip(LegendHint(FFileList[qsizetype(i)], record.NameState));
+        label->setToolTip(NameHint(FFileList[qsizetype(i)], record.NameState));
         label->adjustSize();
     }
 }
