@@ -16,9 +16,10 @@ done
 jobs=$(nproc)
 what=${VIREON_BUILD_TARGETS:-everything}
 if [ "$fresh" = yes ]; then
-  # About 13 minutes of one core for the program alone, four times that for everything.
+  # Measured on a loaded 2-core machine (see the README): 6.5 minutes for the program alone,
+  # 15.5 for everything, that is about 13 and 31 minutes of one core.
   core_minutes=13
-  [ -z "${VIREON_BUILD_TARGETS:-}" ] && core_minutes=52
+  [ -z "${VIREON_BUILD_TARGETS:-}" ] && core_minutes=31
   step "building $what from scratch with $jobs jobs (about $(( (core_minutes + jobs - 1) / jobs )) minutes; later builds only redo what changed)"
 else
   step "building $what with $jobs jobs (only what changed)"
