@@ -67,6 +67,7 @@ private Q_SLOTS:
     void dropWithoutLocalFilesDoesNothing();
     void reloadGrowsAndShrinks();
     void missingNameBecomesAnEmptyRecord();
+    void renderOptionsAreNames();
     void failurePartWayKeepsTheEarlierPlot();
     void errorBoxTitleAndText();
     void rawDataListsWhatTheReloadSaw();
@@ -429,6 +430,19 @@ void TestVireonForm::missingNameBecomesAnEmptyRecord() {
     // The view keeps the last file that could be read.
     QCOMPARE(f.child<TRawDataView>("MemoRawData")->lineText(0),
              QString::fromUtf8("000°  10.0  0.0"));
+}
+
+void TestVireonForm::renderOptionsAreNames() {
+    // `vireon --record 5 day.bin`: three names, the first two not there; the option's hint says
+    // whose option it is.
+    const QString day = FFiles.write("day.bin", {TTestFiles::uniform(60)});
+    const QString five = FFiles.path(QStringLiteral("5"));
+    TFormFixture f({"--record", five, day});
+    QCOMPARE(f.Form->PolarRecords().size(), size_t(3));
+    QCOMPARE(f.child("LabelBlue")->toolTip(),
+             QStringLiteral("--record (not found) (a vireon-render option)"));
+    QCOMPARE(f.child("LabelRed")->toolTip(), five + QStringLiteral(" (not found)"));
+    QCOMPARE(f.child("LabelGreen")->toolTip(), day);
 }
 
 void TestVireonForm::failurePartWayKeepsTheEarlierPlot() {
