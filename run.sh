@@ -7,5 +7,8 @@ root=$(cd "$(dirname "$0")" && pwd)
 VIREON_BUILD_TARGETS=vireon "$root/scripts/build.sh" -DVIREON_TESTS=OFF
 if [ $# -eq 0 ]; then
   set -- "$root"/samples/*.bin
+  echo "==> starting Vireon with the $# sample files"
+else
+  echo "==> starting Vireon with $# file(s)"
 fi
 exec "${VIREON_BUILD_DIR:-$root/build}/vireon" "$@"

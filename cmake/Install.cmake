@@ -1,5 +1,6 @@
 # What `cmake --install` puts in place: the programs for users, the desktop entry, the AppStream
-# metadata, the MIME type of range files, the hicolor icons, the manual pages and the licence.
+# metadata, the MIME type of range files, the hicolor icons, the manual pages, the licence and
+# the sample range files.
 # Included after every target is defined, so that optional programs are seen.
 include(GNUInstallDirs)
 
@@ -60,3 +61,7 @@ add_custom_command(OUTPUT ${_vireon_changelog}.gz
 add_custom_target(vireon_changelog ALL DEPENDS ${_vireon_changelog}.gz)
 install(FILES ${VIREON_DATA}/debian/copyright ${_vireon_changelog}.gz ${PROJECT_SOURCE_DIR}/README.md
     DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/vireon)
+
+# The sample range files, as examples of the documentation.
+file(GLOB _vireon_samples ${PROJECT_SOURCE_DIR}/samples/*.bin)
+install(FILES ${_vireon_samples} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/vireon/examples)

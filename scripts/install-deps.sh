@@ -90,13 +90,20 @@ if [ "$check" = yes ] || ! command -v dpkg-query >/dev/null || ! command -v apt-
   exit
 fi
 
+step() { echo "==> $*"; }
+what="building and running"
+[ "$tests" = yes ] && what="building and the tests"
+step "checking the Debian packages that $what need (scripts/debian-packages.txt)"
 missing=()
 for pkg in $wanted; do
   if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
     missing+=("$pkg")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ]; then
+  step "all $(wc -w <<<"$wanted") are installed"
+  exit 0
+fi
 
 command="apt-get update -q && apt-get install -y -q --no-install-recommends ${missing[*]}"
 if [ "$(id -u)" -eq 0 ]; then
@@ -109,7 +116,24 @@ else
   echo "  $command" >&2
   exit 1
 fi
-echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -q
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+# apt's own lines go to a log, shown when it fails.
+log=$(mktemp "${TMPDIR:-/tmp}/vireon-apt.XXXXXX.log")
+apt_quietly() {
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "$@" >"$log" 2>&1 || {
+    tail -n 40 "$log" >&2
+    echo "apt-get $1 failed; its whole output is in $log" >&2
+    exit 1
+  }
+}
+step "updating the package lists (apt-get update, about a minute)"
+apt_quietly update -q
+# What apt will put in place: the missing packages with what they need, and what it fetches.
+count=$(apt-get install -s -q --no-install-recommends "${missing[@]}" 2>/dev/null | grep -c '^Inst ' || true)
+megabytes=$(apt-get install --print-uris -qq --no-install-recommends "${missing[@]}" 2>/dev/null |
+  awk '/^\047/ { bytes += $3 } END { printf "%d", bytes / 1048576 }')
+# About a second a package to fetch, unpack and set up, and a minute more for the triggers.
+minutes=$(( (count + 59) / 60 + 1 ))
+step "installing ${#missing[@]} missing packages, $count with what they need ($megabytes MB to download; about $minutes minutes)"
+apt_quietly install -y -q --no-install-recommends "${missing[@]}"
+step "installed $count packages (apt's output: $log)"

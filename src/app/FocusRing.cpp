@@ -1,8 +1,11 @@
 #include "FocusRing.h"
 
 #include <QEvent>
+#include <QRegion>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
+
+#include <algorithm>
 
 TFocusRing::TFocusRing(QWidget *target)
     : QWidget(target->parentWidget())
@@ -38,8 +41,16 @@ bool TFocusRing::eventFilter(QObject *watched, QEvent *event) {
     return QWidget::eventFilter(watched, event);
 }
 
+int TFocusRing::EdgeWidth() const {
+    return std::max(2, style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this));
+}
+
 void TFocusRing::paintEvent(QPaintEvent *) {
     QStylePainter painter(this);
+    // Some styles fill the focus rectangle with a tint: only its edge is drawn, so that the
+    // picture inside stays exactly as it is without the focus.
+    const int edge = EdgeWidth();
+    painter.setClipRegion(QRegion(rect()) - QRegion(rect().adjusted(edge, edge, -edge, -edge)));
     QStyleOptionFocusRect option;
     option.initFrom(this);
     option.backgroundColor = palette().color(QPalette::Base);

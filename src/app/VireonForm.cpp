@@ -11,6 +11,8 @@
 #include "Legend.h"
 #include "LegendGround.h"
 #include "MouseReadout.h"
+#include "NameHint.h"
+#include "PageTabOrder.h"
 #include "PlotActions.h"
 #include "PlotViewControl.h"
 #include "PolarFileReader.h"
@@ -66,10 +68,8 @@ TFormVireon::TFormVireon(const QStringList &arguments, QWidget *parent)
     TabSheetPolarPlot->installEventFilter(this);
     ConnectEvents();
 
-    // The plot takes focus after the tab control, so its context menu opens by keyboard too.
+    // The plot takes focus (after the tab control), so its context menu opens by keyboard too.
     FPlotActions = new TPlotActions(this, ImagePolarPlot);
-    setTabOrder(PageControl1, ImagePolarPlot);
-    setTabOrder(ImagePolarPlot, ComboBoxSmoothed);
     // The follower reloads through the same door as every other trigger.
     const auto door = [this](const QString &text, const std::function<bool()> &showError) {
         Gated([&] {
@@ -102,6 +102,8 @@ TFormVireon::TFormVireon(const QStringList &arguments, QWidget *parent)
     connect(FHistory, &THistoryView::SectorChanged, this,
             [this] { Gated([this] { ProcessFileList(FileListText()); }); });
     new TLegendGround(this, {FLegendLabels.begin(), FLegendLabels.end()});
+    // The pages' controls (the plot, the History page's) stand right after the page tabs.
+    new TPageTabOrder(PageControl1, {ComboBoxSmoothed, ComboBoxBlocking, CheckBoxUnits});
     InstallAccessibility(this);
 }
 
@@ -215,7 +217,11 @@ void TFormVireon::FormShow() {
     if (!FArguments.isEmpty() && text == ::FileListText(FArguments)) // not the developer's list
         Q_EMIT FileSetOpened(FArguments);
     QMetaObject::invokeMethod(
-        this, [this, text] { Gated([&] { ProcessFileList(text); }); }, Qt::QueuedConnection);
+        this,
+        [this, text] {
+            Gated([&] { FStartupBox.RunShowing([&] { ProcessFileList(text); }, FFileList); });
+        },
+        Qt::QueuedConnection);
 }
 
 void TFormVireon::DropFileTargetDrop(const QStringList &files) {
@@ -239,7 +245,7 @@ void TFormVireon::TabSheetPolarPlotResize() {
     const QSize page = TabSheetPolarPlot->size();
     const int side = std::min(page.width(), page.height());
     ImagePolarPlot->resize(side, side);
-    ProcessFileList(FileListText());
+    FStartupBox.RunResize([this] { ProcessFileList(FileListText()); }, FFileList);
 }
 
 void TFormVireon::ImagePolarPlotMouseMove(int x, int y) {
@@ -300,6 +306,7 @@ bool TFormVireon::ReloadFiles(const QString &text) {
     if (FFileList.isEmpty())
         return true;
     FFollowReload->Reloading(FFileList);
+    FStartupBox.Reloading();
     const bool noteShown = !LabelNote->isHidden();
     LabelNote->hide();
 
@@ -397,7 +404,7 @@ void TFormVireon::DrawPolarPlot(double overallMax) {
         const TPolarRecord &record = FPolarRecords[i];
         QLabel *label = FLegendLabels[size_t(LegendSlotFor(qsizetype(i)))];
         label->setText(LegendCaption(record.MinRange, record.MaxRange, FUnits));
-        label->setToolTip(LegendHint(FFileList[qsizetype(i)], record.NameState));
+        label->setToolTip(NameHint(FFileList[qsizetype(i)], record.NameState));
         label->adjustSize();
     }
 }

@@ -14,6 +14,7 @@
 #include "RawListing.h"
 #include "ReloadGate.h"
 #include "ReloadProgress.h"
+#include "StartupBox.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -133,4 +134,5 @@ private:
     TPlotScene FShownPlot;
     bool FShown = false;
     TReloadGate FReloadGate;
+    TStartupBox FStartupBox; // one box for a failure of both reloads of the start
 };

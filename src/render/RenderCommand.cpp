@@ -116,6 +116,7 @@ std::optional<TViewChoice> ViewChoiceOf(const QCommandLineParser &parser,
                                         const QCommandLineOption &change, qint64 count) {
     const QString outside = QStringLiteral("%1 %2 lies outside the files, which hold %3 "
                                            "record(s) at most");
+    const QString counting = QStringLiteral("; records count from 1 (-1 is the last)");
     if (parser.isSet(record)) {
         bool isNumber = false;
         const qint64 number = parser.value(record).toLongLong(&isNumber);
@@ -127,7 +128,8 @@ std::optional<TViewChoice> ViewChoiceOf(const QCommandLineParser &parser,
         }
         if (!index) {
             BadCommandLine(
-                outside.arg(QStringLiteral("--record"), parser.value(record)).arg(count));
+                outside.arg(QStringLiteral("--record"), parser.value(record)).arg(count) +
+                counting);
             return std::nullopt;
         }
         return TViewChoice{TViewKind::Record, *index, *index};
@@ -154,7 +156,8 @@ std::optional<TViewChoice> ViewChoiceOf(const QCommandLineParser &parser,
         if (!span) {
             BadCommandLine(
                 outside.arg(name, value).arg(count) +
-                (kind == TViewKind::Envelope ? QStringLiteral(", or A is after B") : QString()));
+                (kind == TViewKind::Envelope ? QStringLiteral(", or A is after B") : QString()) +
+                counting);
             return std::nullopt;
         }
         return TViewChoice{kind, span->first, span->second};

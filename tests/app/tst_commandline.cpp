@@ -1,8 +1,10 @@
 #include "CommandLine.h"
+#include "NameHint.h"
 
 #include <QTest>
 
 Q_DECLARE_METATYPE(TCommandAction)
+Q_DECLARE_METATYPE(TNameState)
 
 class TestCommandLine : public QObject {
     Q_OBJECT
@@ -15,6 +17,8 @@ private Q_SLOTS:
     void display_data();
     void display();
     void toolkitArguments();
+    void nameHints_data();
+    void nameHints();
 };
 
 void TestCommandLine::parse_data() {
@@ -123,6 +127,32 @@ void TestCommandLine::toolkitArguments() {
     TToolkitArguments bare(nullptr, QProcessEnvironment());
     QCOMPARE(bare.Count(), 1);
     QCOMPARE(QByteArray(bare.Values()[0]), QByteArray("vireon"));
+}
+
+void TestCommandLine::nameHints_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<TNameState>("state");
+    QTest::addColumn<QString>("hint");
+    const QString render = QStringLiteral(" (a vireon-render option)");
+    QTest::newRow("a renderer option")
+        << "--record" << TNameState::Missing << "--record (not found)" + render;
+    QTest::newRow("with its value")
+        << "--size=400" << TNameState::Missing << "--size=400 (not found)" + render;
+    QTest::newRow("a folder of that name")
+        << "--no-legend" << TNameState::NotAFile << "--no-legend (not a file)" + render;
+    QTest::newRow("a file of that name is read") << "--record" << TNameState::Regular << "--record";
+    QTest::newRow("its value") << "5" << TNameState::Missing << "5 (not found)";
+    QTest::newRow("no option") << "--recorded" << TNameState::Missing << "--recorded (not found)";
+    QTest::newRow("one dash") << "-record" << TNameState::Missing << "-record (not found)";
+    QTest::newRow("the window's own") << "--help" << TNameState::Missing << "--help (not found)";
+}
+
+void TestCommandLine::nameHints() {
+    // `vireon --record 5 day.bin` takes every argument for a file, as it should, and the hint of
+    // a skipped name says when it is the renderer's option.
+    QFETCH(QString, name);
+    QFETCH(TNameState, state);
+    QTEST(NameHint(name, state), "hint");
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

@@ -96,6 +96,8 @@ private Q_SLOTS:
     void contextMenuByKeyboard_data();
     void contextMenuByKeyboard();
     void plotTakesFocusAfterTheTabControl();
+    void focusKeepsThePicture_data();
+    void focusKeepsThePicture();
     void closeShortcuts_data();
     void closeShortcuts();
     void printDrawsThePicture();
@@ -389,6 +391,37 @@ void TestPlotActions::plotTakesFocusAfterTheTabControl() {
     pages->setFocus(Qt::TabFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QVERIFY(QApplication::focusWidget() != f.child("ImagePolarPlot"));
+}
+
+void TestPlotActions::focusKeepsThePicture_data() {
+    QTest::addColumn<bool>("byTab");
+    QTest::newRow("Tab") << true;
+    QTest::newRow("click") << false;
+}
+
+void TestPlotActions::focusKeepsThePicture() {
+    // The plot is a white picture with fixed colours: with the focus it shows at most a frame on
+    // its edge, and every pixel inside that stays as it was.
+    QFETCH(bool, byTab);
+    TFormFixture f({FA, FB, FC});
+    Activate(f);
+    auto *plot = f.child<TPolarImage>("ImagePolarPlot");
+    f.child("ComboBoxSmoothed")->setFocus(Qt::OtherFocusReason);
+    const QImage before = OnScreen(plot);
+    if (byTab) {
+        f.child("PageControl1")->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    } else {
+        QTest::mouseClick(plot, Qt::LeftButton, {}, plot->rect().center());
+    }
+    QCOMPARE(QApplication::focusWidget(), plot);
+    QCoreApplication::processEvents();
+    const QImage focused = OnScreen(plot);
+    constexpr int Edge = 3;
+    const QRect inside = before.rect().adjusted(Edge, Edge, -Edge, -Edge);
+    QCOMPARE(focused.copy(inside), before.copy(inside));
+    QCOMPARE(before.copy(inside),
+             plot->picture().copy(inside).convertToFormat(QImage::Format_RGB32));
 }
 
 void TestPlotActions::closeShortcuts_data() {

@@ -7,6 +7,7 @@
 #include "TestFiles.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -55,7 +56,9 @@ private Q_SLOTS:
     void controls();
     void texts();
     void anchorsAndMinimumSize();
+    void tabOrder_data();
     void tabOrder();
+    void controlAddedToAPageFallsIntoPlace();
     void noArgumentsLoadsNothing();
     void argumentsAreTheFirstFileSet();
     void developerMarkerReplacesArguments();
@@ -64,6 +67,7 @@ private Q_SLOTS:
     void dropWithoutLocalFilesDoesNothing();
     void reloadGrowsAndShrinks();
     void missingNameBecomesAnEmptyRecord();
+    void renderOptionsAreNames();
     void failurePartWayKeepsTheEarlierPlot();
     void errorBoxTitleAndText();
     void rawDataListsWhatTheReloadSaw();
@@ -220,18 +224,80 @@ void TestVireonForm::anchorsAndMinimumSize() {
     QCOMPARE(f.Form->frameGeometry().size(), QSize(543, 624));
 }
 
+namespace {
+// The controls that Tab stops at on `page`, from the Close button round to it again.
+QStringList TabWalk(TFormFixture &f, int page) {
+    f.child<QTabWidget>("PageControl1")->setCurrentIndex(page);
+    QWidget *close = f.child("ButtonClose");
+    close->setFocus(Qt::TabFocusReason);
+    QStringList names;
+    for (int step = 0; step < 20; ++step) {
+        QWidget *focus = QApplication::focusWidget();
+        if (!focus || (step > 0 && focus == close))
+            break;
+        // The tab strip stands for its tab control.
+        names.append(qobject_cast<QTabBar *>(focus) ? focus->parentWidget()->objectName()
+                                                    : focus->objectName());
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    return names;
+}
+} // namespace
+
+void TestVireonForm::tabOrder_data() {
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QStringList>("stops");
+    const QStringList tail{"ComboBoxSmoothed", "ComboBoxBlocking", "CheckBoxUnits"};
+    QTest::newRow("Raw Data") << 0
+                              << QStringList{"ButtonClose", "PageControl1", "MemoRawData"} + tail;
+    QTest::newRow("Polar Plot") << 1
+                                << QStringList{"ButtonClose", "PageControl1", "ImagePolarPlot"} +
+                                       tail;
+    QTest::newRow("History") << 2
+                             << QStringList{"ButtonClose", "PageControl1", "ChartHistory",
+                                            "ButtonPlay",  "ComboBoxPace", "ComboBoxEnvelope",
+                                            "EditSector"} +
+                                    tail;
+}
+
 void TestVireonForm::tabOrder() {
+    // The window's own order, with each page's controls right after the page tabs, in the order
+    // they stand on the page.
+    QFETCH(int, page);
+    QFETCH(QStringList, stops);
     TFormFixture f;
-    const QStringList order{"ButtonClose", "PageControl1", "ComboBoxSmoothed", "ComboBoxBlocking",
-                            "CheckBoxUnits"};
-    QStringList seen;
-    QWidget *widget = f.child("ButtonClose");
-    do {
-        if (order.contains(widget->objectName()) && !seen.contains(widget->objectName()))
-            seen.append(widget->objectName());
-        widget = widget->nextInFocusChain();
-    } while (widget != f.child("ButtonClose"));
-    QCOMPARE(seen, order);
+    f.Form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.Form.get()));
+    QCOMPARE(TabWalk(f, page), stops);
+}
+
+void TestVireonForm::controlAddedToAPageFallsIntoPlace() {
+    TFormFixture f;
+    f.Form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.Form.get()));
+    auto *pages = f.child<QTabWidget>("PageControl1");
+    QWidget *history = pages->widget(2);
+    // A button in a row of its own between the chart and the player's controls.
+    auto *added = new QPushButton(QStringLiteral("Added"));
+    added->setObjectName(QStringLiteral("ButtonAdded"));
+    qobject_cast<QBoxLayout *>(history->layout())->insertWidget(1, added);
+    // And a page of controls placed by hand, the lower one made first.
+    auto *page = new QWidget;
+    auto *lower = new QCheckBox(QStringLiteral("Lower"), page);
+    lower->setObjectName(QStringLiteral("CheckBoxLower"));
+    lower->move(10, 40);
+    auto *upper = new QComboBox(page);
+    upper->setObjectName(QStringLiteral("ComboBoxUpper"));
+    upper->move(10, 10);
+    pages->addTab(page, QStringLiteral("Added"));
+    QCoreApplication::processEvents();
+    const QStringList tail{"ComboBoxSmoothed", "ComboBoxBlocking", "CheckBoxUnits"};
+    QCOMPARE(TabWalk(f, 2),
+             QStringList({"ButtonClose", "PageControl1", "ChartHistory", "ButtonAdded",
+                          "ButtonPlay", "ComboBoxPace", "ComboBoxEnvelope", "EditSector"}) +
+                 tail);
+    QCOMPARE(TabWalk(f, 3),
+             QStringList({"ButtonClose", "PageControl1", "ComboBoxUpper", "CheckBoxLower"}) + tail);
 }
 
 void TestVireonForm::noArgumentsLoadsNothing() {
@@ -366,6 +432,19 @@ void TestVireonForm::missingNameBecomesAnEmptyRecord() {
     // The view keeps the last file that could be read.
     QCOMPARE(f.child<TRawDataView>("MemoRawData")->lineText(0),
              QString::fromUtf8("000°  10.0  0.0"));
+}
+
+void TestVireonForm::renderOptionsAreNames() {
+    // `vireon --record 5 day.bin`: three names, the first two not there; the option's hint says
+    // whose option it is.
+    const QString day = FFiles.write("day.bin", {TTestFiles::uniform(60)});
+    const QString five = FFiles.path(QStringLiteral("5"));
+    TFormFixture f({"--record", five, day});
+    QCOMPARE(f.Form->PolarRecords().size(), size_t(3));
+    QCOMPARE(f.child("LabelBlue")->toolTip(),
+             QStringLiteral("--record (not found) (a vireon-render option)"));
+    QCOMPARE(f.child("LabelRed")->toolTip(), five + QStringLiteral(" (not found)"));
+    QCOMPARE(f.child("LabelGreen")->toolTip(), day);
 }
 
 void TestVireonForm::failurePartWayKeepsTheEarlierPlot() {

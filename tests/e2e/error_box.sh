@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # A zero-length file on the command line: an error box titled after the executable ("vireon")
 # says "Read beyond end of file." over the window; dismissed with the Return key, it goes and the
-# window is still there and answers (its tabs switch, its Close button ends the program).
+# window is still there and answers (its tabs switch, its Close button ends the program). No second
+# box follows for the same failure of the same file (with a window manager, the first resize
+# comes after the first showing, and reloads as well).
 # shellcheck source=lib.sh disable=SC2086  # colours are passed as three words
 source "$(dirname "$0")/lib.sh"
 e2e_begin
@@ -48,6 +50,9 @@ main_x=$WIN_X main_y=$WIN_Y main_w=$WIN_W main_h=$WIN_H
 # Close button ends the program.
 tab_area="$((main_w - 16))x$((main_h - 140))+$((main_x + 8))+$((main_y + 8))"
 poll 10 settled plot-page "$tab_area" || fail "the window did not repaint after the box went"
+# Both reloads of the start (the showing's and the first resize's) failed alike: one box told it.
+again=$(xdotool search --onlyvisible --name '^vireon$' 2>/dev/null | head -n 1) || true
+[ -z "$again" ] || problem "a second box about the same unchanged file came up after the first"
 click $((main_x + 8 + 30)) $((main_y + 8 + 12))
 page_switched() {
     shot raw-data-screen

@@ -54,13 +54,16 @@ void TestRenderHistory::choices_data() {
     QTest::newRow("change backwards") << QStringList{"--change", "3:1"} << 0 << "";
     QTest::newRow("record past the end") << QStringList{"--record", "4"} << 2
                                          << QStringLiteral("vireon-render: --record 4 ") + outside;
-    QTest::newRow("record 0") << QStringList{"--record", "0"} << 2 << "--record 0 " + outside;
+    const QString counting = QStringLiteral("; records count from 1 (-1 is the last)");
+    QTest::newRow("record 0") << QStringList{"--record", "0"} << 2
+                              << "--record 0 " + outside + counting;
     QTest::newRow("too far back") << QStringList{"--record", "-4"} << 2 << "--record -4 " + outside;
     QTest::newRow("record not a number")
         << QStringList{"--record", "last"} << 2
         << "vireon-render: --record must be a whole number, not \"last\"";
-    QTest::newRow("envelope past the end") << QStringList{"--envelope", "2:9"} << 2
-                                           << "--envelope 2:9 " + outside + ", or A is after B";
+    QTest::newRow("envelope past the end")
+        << QStringList{"--envelope", "2:9"} << 2
+        << "--envelope 2:9 " + outside + ", or A is after B" + counting;
     QTest::newRow("envelope reversed")
         << QStringList{"--envelope", "3:1"} << 2 << "or A is after B";
     QTest::newRow("change not a span")

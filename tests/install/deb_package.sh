@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # `cpack -G DEB` from the build tree makes vireon_<version>_<arch>.deb: its control fields, its
-# computed library dependencies, and its contents (the same files as an install, under /usr).
+# computed library dependencies and what it recommends, its contents (the same files as an
+# install, under /usr, the sample files among the examples) and its manual page.
 # When apt is there, a simulated `apt-get install ./vireon_*.deb` must find every dependency; the
 # unpacked program must start from the package's tree.
 # Usage: deb_package.sh BUILD_DIR yes|no   (the second word: whether vireon-render is built)
@@ -34,6 +35,9 @@ done
 # The Wayland platform plugin is recommended: the window runs without it, through XWayland.
 grep -Eq "(^|, )qt6-wayland( |,|$)" <<<"$(field Recommends)" ||
     problem "Recommends is '$(field Recommends)', without qt6-wayland"
+# So is the Tahoma the window is laid out for.
+grep -Eq "(^|, )fonts-wine( |,|$)" <<<"$depends, $(field Recommends)" ||
+    problem "neither Depends nor Recommends names fonts-wine"
 
 dpkg-deb --contents "$deb" | awk '{ print $6 }' | sed -n 's|^\./usr/||p' | grep -v '/$' |
     LC_ALL=C sort >"$WORK/contents"
@@ -50,6 +54,23 @@ if command -v apt-get >/dev/null; then
 fi
 
 dpkg-deb --extract "$deb" "$WORK/root"
+# The manual page is of the program as it is: every part of the window has its section, and it
+# says what of the placement is restored.
+page=$(gzip -dc "$WORK/root/usr/share/man/man1/vireon.1.gz")
+for section in '^\.SH KEYS' '^\.SH CONTEXT MENU' '^\.SH RENDERER' '^\.SS History page' \
+    '^\.SS Following files' '^\.SS Recent files' '^\.SS On the plot' 'vireon\.conf' \
+    'vireon\.recent\.json' 'examples/'; do
+    grep -Eq "$section" <<<"$page" || problem "the manual page lacks $section"
+done
+grep -qi 'position and size' <<<"$page" && problem "the manual page says the size is restored"
+# The examples are range files that the packaged renderer draws.
+examples=("$WORK"/root/usr/share/doc/vireon/examples/*.bin)
+[ -f "${examples[0]}" ] || problem "no examples in /usr/share/doc/vireon/examples"
+if [ "$with_render" = yes ] && [ -f "${examples[0]}" ]; then
+    (cd "$WORK" && QT_QPA_PLATFORM=offscreen "$WORK/root/usr/bin/vireon-render" \
+        -o "$WORK/examples.png" "${examples[@]}") >"$WORK/render.log" 2>&1 ||
+        problem "the packaged vireon-render cannot draw the examples: $(cat "$WORK/render.log")"
+fi
 status=0
 ask "$WORK/root/usr/bin/vireon" --version || status=$?
 [ "$status" -eq 124 ] && note "the packaged vireon does not answer --version yet" ||

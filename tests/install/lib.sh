@@ -9,6 +9,8 @@ readonly SKIP=77
 readonly DESKTOP_ID=com.kestova.vireon
 readonly VERSION_TEXT='vireon 2021.5.5.6'
 readonly ICON_SIZES='16 22 24 32 48 64 128 256'
+SOURCE_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+readonly SOURCE_DIR
 # Seconds a program gets to answer --help or --version before it counts as not answering.
 readonly WAIT_ANSWER=${VIREON_WAIT_ANSWER:-10}
 
@@ -68,6 +70,9 @@ expected_files() {
     echo share/doc/vireon/copyright
     echo share/doc/vireon/changelog.gz
     echo share/doc/vireon/README.md
+    for sample in "$SOURCE_DIR"/samples/*.bin; do
+        echo "share/doc/vireon/examples/$(basename "$sample")"
+    done
 }
 
 # Runs a program with one option in the work folder (no developer list there) and keeps its

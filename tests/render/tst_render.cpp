@@ -5,11 +5,14 @@
 #include "PlotPicture.h"
 #include "PolarFileReader.h"
 #include "RangeExtent.h"
+#include "RenderOptions.h"
 #include "RenderRun.h"
 #include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -59,6 +62,7 @@ private Q_SLOTS:
     void quietWhateverTheRuntimeFolder_data();
     void quietWhateverTheRuntimeFolder();
     void helpAndVersion();
+    void optionNamesAreTheHelps();
     void outputThatMustNotBeWritten_data();
     void outputThatMustNotBeWritten();
     void theSystemsNamesAndLimits_data();
@@ -298,6 +302,19 @@ void TestRender::helpAndVersion() {
 }
 
 using TSetUp = std::function<void(const QString &folder)>;
+
+void TestRender::optionNamesAreTheHelps() {
+    // The list that the window's hints name is the one the command takes.
+    const TRun help = Render({"--help"}, FFiles.dir());
+    QSet<QString> helped;
+    const QRegularExpression option(QStringLiteral("(?:^|\\s|,)--([a-z][a-z-]*)"));
+    for (auto it = option.globalMatch(help.Out); it.hasNext();)
+        helped.insert(it.next().captured(1));
+    for (const char *own : {"help", "help-all", "version"}) // the toolkit's and the window's
+        helped.remove(QString::fromLatin1(own));
+    const QStringList names = RenderOptionNames();
+    QCOMPARE(QSet<QString>(names.begin(), names.end()), helped);
+}
 
 void TestRender::outputThatMustNotBeWritten_data() {
     // What stands at the output's place (made in an empty folder holding a copy of a.bin), the
