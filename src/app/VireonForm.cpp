@@ -7,6 +7,7 @@
 #include "FileList.h"
 #include "FirstFileList.h"
 #include "FollowReload.h"
+#include "Geodesy.h"
 #include "HistoryView.h"
 #include "Legend.h"
 #include "LegendGround.h"
@@ -94,6 +95,11 @@ TFormVireon::TFormVireon(const QStringList &arguments, QWidget *parent)
                                       [this] { return FUnits; }});
     FSiteChoices = new TSiteChoices(this, ImagePolarPlot, CheckBoxUnits,
                                     [this] { Guarded(&TFormVireon::RedrawPlot); });
+    FPlotView->GroundLength = [this](QPointF from, QPointF to) -> std::optional<QString> {
+        if (const auto site = FSiteChoices->Site())
+            return PlotLineGroundText(*site, from.x(), from.y(), to.x(), to.y(), FUnits);
+        return std::nullopt;
+    };
     FHistory = new THistoryView(ImagePolarPlot, PageControl1, this);
     connect(FHistory, &THistoryView::ViewChanged, this,
             [this] { Guarded(&TFormVireon::RedrawPlot); });

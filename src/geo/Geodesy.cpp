@@ -1,5 +1,8 @@
 #include "Geodesy.h"
 
+#include "DegreeSign.h"
+#include "ValueFormat.h"
+
 #include <GeographicLib/Geodesic.hpp>
 
 #include <cmath>
@@ -36,4 +39,16 @@ double GeodesicLength(const TGeoSite &site, double range1, double bearing1, doub
                       double bearing2, double metresPerUnit) {
     return GeodesicDistance(PlotPointOnGround(site, range1, bearing1, metresPerUnit),
                             PlotPointOnGround(site, range2, bearing2, metresPerUnit));
+}
+
+QString PlotLineGroundText(const TGeoSite &site, double x1, double y1, double x2, double y2,
+                           const QString &units) {
+    // A plot point's radius and angle are its range and bearing from the site.
+    const auto bearingOf = [](double x, double y) { return std::atan2(x, y) * 180.0 / M_PI; };
+    const double metresPerUnit = MetresPerRangeUnit(units);
+    const double metres = GeodesicLength(site, std::hypot(x1, y1), bearingOf(x1, y1),
+                                         std::hypot(x2, y2), bearingOf(x2, y2), metresPerUnit);
+    QString text = QStringLiteral("ground: ");
+    AppendFixed1(text, metres / metresPerUnit, LocaleDecimalPoint());
+    return text + QLatin1Char(' ') + units;
 }

@@ -37,5 +37,10 @@ TGeoPoint PlotPointOnGround(const TGeoSite &site, double range, double bearing,
 double GeodesicLength(const TGeoSite &site, double range1, double bearing1, double range2,
                       double bearing2, double metresPerUnit);
 
+// What the measuring line between two plot points (range units, x east, y north) is on the
+// ground, in the range unit `units`: "ground: 12.3 nm".
+QString PlotLineGroundText(const TGeoSite &site, double x1, double y1, double x2, double y2,
+                           const QString &units);
+
 // The geodesic length in metres between two points.
 double GeodesicDistance(const TGeoPoint &from, const TGeoPoint &to);

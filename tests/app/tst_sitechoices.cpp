@@ -5,6 +5,7 @@
 #include "FormFixture.h"
 #include "PictureFile.h"
 #include "PlotActions.h"
+#include "PlotViewControl.h"
 #include "PolarImage.h"
 #include "RegistryVariables.h"
 #include "SettingsLocation.h"
@@ -79,6 +80,7 @@ private Q_SLOTS:
     void siteAskedForAndChecked();
     void mapUnderThePlot();
     void outlinesSavedForGis();
+    void measuringLineOnTheGround();
     void keptAcrossARestart();
 
 private:
@@ -206,6 +208,23 @@ void TestSiteChoices::outlinesSavedForGis() {
     QCOMPARE(properties.value(QLatin1String("drawn")).toString(), QStringLiteral("latest record"));
     actions->SavePlot(FFiles.path(QStringLiteral("rx.kml")));
     QVERIFY(QFile(FFiles.path(QStringLiteral("rx.kml"))).size() > 1000);
+    choices->SetSite(std::nullopt);
+}
+
+void TestSiteChoices::measuringLineOnTheGround() {
+    // The window's measuring line tells its ground length with a site, in the units shown.
+    TFormFixture f({FRx});
+    auto *choices = f.Form->findChild<TSiteChoices *>();
+    auto *view = f.Form->findChild<TPlotViewControl *>(QStringLiteral("PlotViewControl"));
+    QVERIFY(view && view->GroundLength);
+    choices->SetSite(std::nullopt);
+    QCOMPARE(view->GroundLength(QPointF(100, 0), QPointF(-100, 0)), std::optional<QString>());
+    choices->SetSite(TGeoSite{52.37, 4.90});
+    QCOMPARE(view->GroundLength(QPointF(100, 0), QPointF(-100, 0)),
+             std::optional<QString>(QStringLiteral("ground: 200.0 nm")));
+    f.child<QCheckBox>("CheckBoxUnits")->setChecked(false);
+    QCOMPARE(view->GroundLength(QPointF(0, 50), QPointF(0, 0)),
+             std::optional<QString>(QStringLiteral("ground: 50.0 km")));
     choices->SetSite(std::nullopt);
 }
 

@@ -1,4 +1,5 @@
 #include "Geodesy.h"
+#include "ValueFormat.h"
 
 #include <GeographicLib/Geodesic.hpp>
 
@@ -13,6 +14,7 @@ private Q_SLOTS:
     void plotPointsAreRangesOnTheGround();
     void lengthOfAMeasuringLine_data();
     void lengthOfAMeasuringLine();
+    void groundTextOfAPlotLine();
 };
 
 void TestGeodesy::pointAlongTheGeodesic() {
@@ -86,3 +88,18 @@ void TestGeodesy::lengthOfAMeasuringLine() {
 
 QTEST_GUILESS_MAIN(TestGeodesy)
 #include "tst_geodesy.moc"
+
+void TestGeodesy::groundTextOfAPlotLine() {
+    // From 100 nm east of the site to 100 nm west: through the site, 200 nm on the ground. From
+    // north to east at 1,000 km: the geodesic between them, a little shorter than the plot's
+    // chord of 1,414 km.
+    const TGeoSite site{52.37, 4.90};
+    QCOMPARE(PlotLineGroundText(site, 100.0, 0.0, -100.0, 0.0, QStringLiteral("nm")),
+             QStringLiteral("ground: 200.0 nm"));
+    const QString across = PlotLineGroundText(site, 0.0, 1000.0, 1000.0, 0.0, QStringLiteral("km"));
+    const double direct = GeodesicLength(site, 1000.0, 0.0, 1000.0, 90.0, MetresPerKilometre);
+    QVERIFY2(direct > 1.3e6 && direct < 1.414e6, qPrintable(QString::number(direct)));
+    QString expected = QStringLiteral("ground: ");
+    AppendFixed1(expected, direct / 1000.0, LocaleDecimalPoint());
+    QCOMPARE(across, expected + QStringLiteral(" km"));
+}
