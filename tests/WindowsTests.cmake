@@ -110,9 +110,15 @@ set_tests_properties(windows_fresh_keys PROPERTIES FIXTURES_SETUP windows_fresh_
 # What tests/windows/e2e.sh needs besides the programs: a session's end, sent as Windows sends it.
 add_executable(vireon_endsession windows/endsession_main.cpp)
 target_link_libraries(vireon_endsession PRIVATE vireon_options)
+# A program that writes the file Vireon shows, as a recording program does on Windows.
+add_executable(vireon_writer windows/writer_main.cpp)
+target_link_libraries(vireon_writer PRIVATE vireon_options)
 # The environment of a Windows session for every program the tests run (wine-run.sh).
+# Linked statically: it also starts installed programs, without the build tree's DLLs.
 add_executable(vireon_windowsenv windows/windowsenv_main.cpp)
 target_link_libraries(vireon_windowsenv PRIVATE vireon_options)
+target_link_options(vireon_windowsenv PRIVATE -static)
 
 add_custom_target(vireon_windows_tests
-    DEPENDS ${VIREON_WINDOWS_TESTS} vireon vireon-render vireon_endsession vireon_windowsenv)
+    DEPENDS ${VIREON_WINDOWS_TESTS} vireon vireon-render vireon_endsession vireon_windowsenv
+    vireon_writer)

@@ -250,6 +250,10 @@ void TestWindowsPlatform::openFailuresCarryTheSystemsNumber() {
     QCOMPARE(CheckRangeFileName(FFiles.dir()).State, TNameState::NotAFile);
     QCOMPARE(CheckRangeFileName(FFiles.path(QStringLiteral("no/such/file.bin"))).State,
              TNameState::Missing);
+    // A network name on a server that is not there is a name that cannot be found, too.
+    QCOMPARE(CheckRangeFileName(QStringLiteral("\\\\localhost\\share\\f.bin")).State,
+             TNameState::Missing);
+    QCOMPARE(ReadError(QStringLiteral("//localhost/share/f.bin")), QString());
 }
 
 void TestWindowsPlatform::errorMessages_data() {

@@ -3,8 +3,7 @@
 // Removes DISPLAY, WAYLAND_DISPLAY and every QT_ variable (Wine itself keeps DISPLAY on its Linux
 // side, where it reaches the X server), sets each NAME=VALUE given, and runs PROGRAM with the
 // ARGUMENTS as they came (in UTF-16) and this program's standard handles. Its exit status is the
-// program's; 125 when it could not be started, 2 on a wrong command line. The program ends with
-// this one (a job object), so a test that stops the launcher stops the program too.
+// program's; 125 when it could not be started, 2 on a wrong command line.
 
 #include <windows.h>
 
@@ -84,11 +83,6 @@ int main() {
         line += (line.empty() ? L"" : L" ") + Quoted(values[i]);
     ::LocalFree(values);
 
-    const HANDLE job = ::CreateJobObjectW(nullptr, nullptr);
-    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
-    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
-    if (job)
-        ::SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
@@ -96,15 +90,12 @@ int main() {
     startup.hStdOutput = ::GetStdHandle(STD_OUTPUT_HANDLE);
     startup.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
     PROCESS_INFORMATION started{};
-    if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr,
-                          nullptr, &startup, &started)) {
+    if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                          &startup, &started)) {
         std::fprintf(stderr, "vireon_windowsenv: cannot start the program: error %lu\n",
                      ::GetLastError());
         return 125;
     }
-    if (job)
-        ::AssignProcessToJobObject(job, started.hProcess);
-    ::ResumeThread(started.hThread);
     ::CloseHandle(started.hThread);
     ::WaitForSingleObject(started.hProcess, INFINITE);
     DWORD status = 1;
