@@ -25,6 +25,7 @@ problem() {
 [ -f "$installer" ] || { echo "FAIL: no installer $installer" >&2; exit 1; }
 # An X server of the test's own, for the program run while installing; the Wine server is
 # started afresh on it (one left by other tests keeps a desktop without a display).
+rm -f "$build/installer-display"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$build/installer-display" 2>/dev/null &
 xvfb=$!
 trap 'wineserver -k >/dev/null 2>&1 || true; kill $xvfb 2>/dev/null || true' EXIT
@@ -42,6 +43,7 @@ reg() { wine reg "$@" 2>/dev/null | tr -d '\r'; }
 files_now() { find "$drive/Program Files" "$drive/ProgramData" -xdev 2>/dev/null | sort; }
 
 rm -rf "$target"
+rm -f "$menu/Vireon.lnk"
 files_now >"$build/installer-before.txt"
 reg add "$settings" /v FormLeft /t REG_DWORD /d 7 /f >/dev/null
 
@@ -93,14 +95,18 @@ windows_target='C:\Program Files\Vireon'
   wine "$build/vireon_windowsenv.exe" -- "$windows_target\vireon.exe" >/dev/null 2>&1) &
 running=$!
 started() { xdotool search --onlyvisible --name ' - V' >/dev/null 2>&1; }
-for _ in $(seq 120); do started && break; sleep 0.5; done
+# (The first program on a fresh Wine server waits for its desktop.)
+for _ in $(seq 360); do started && break; sleep 0.5; done
 started || problem "the installed vireon.exe shows no window"
 before=$(stat -c %Y "$target/vireon.exe")
 said=$(wine "$installer" /S 2>&1 | tr -d '\r') && status=0 || status=$?
 echo "installer while Vireon runs: status $status, '$said'"
 [ "$status" = 3 ] || problem "the installer run while Vireon runs ended with status $status, not 3"
 grep -q 'Vireon is running' <<<"$said" || problem "the installer did not say that Vireon is running"
-said=$(wine "$target/Uninstall.exe" /S "_?=$windows_target" 2>&1 | tr -d '\r') && status=0 || status=$?
+# (_?= takes the rest of the line, unquoted: a batch file passes it as a script would.)
+printf '@"%s\\Uninstall.exe" /S _?=%s\r\n@exit /b %%errorlevel%%\r\n' "$windows_target" "$windows_target" \
+  >"$build/uninstall-in-place.cmd"
+said=$(wine cmd /c "$(printf 'Z:%s' "${build//\//\\}")\\uninstall-in-place.cmd" 2>&1 | tr -d '\r') && status=0 || status=$?
 echo "uninstaller while Vireon runs: status $status, '$said'"
 [ "$status" = 3 ] || problem "the uninstaller run while Vireon runs ended with status $status, not 3"
 grep -q 'Vireon is running' <<<"$said" || problem "the uninstaller did not say that Vireon is running"
@@ -113,7 +119,10 @@ if [ -n "$window" ]; then # its Close button has the focus
   xdotool key space
 fi
 for _ in $(seq 60); do kill -0 $running 2>/dev/null || break; sleep 0.5; done
-kill $running 2>/dev/null || true
+if kill -0 $running 2>/dev/null; then
+  problem "the installed vireon.exe did not end after its Close button"
+  wine taskkill /f /im vireon.exe >/dev/null 2>&1 || true
+fi
 wait $running 2>/dev/null || true
 
 # The portable zip holds what the installer installs.
