@@ -61,6 +61,16 @@ set_tests_properties(render_help_formats PROPERTIES
     PASS_REGULAR_EXPRESSION "into a PNG file\\..*<file>, a PNG file \\(\\.png\\)\\."
     FAIL_REGULAR_EXPRESSION "SVG|svg")
 
+# The program's answers, with no display variable: "/?" asks for the help as "--help" does, and
+# --version is the version resource's FileVersion, as in the caption.
+add_test(NAME windows_help_answer COMMAND vireon /?)
+set_tests_properties(windows_help_answer PROPERTIES
+    PASS_REGULAR_EXPRESSION "^Usage: vireon \\[FILE\\.\\.\\.\\]\n")
+string(REPLACE "." "\\." _version "${PROJECT_VERSION}")
+add_test(NAME windows_version_answer COMMAND vireon --version)
+set_tests_properties(windows_version_answer PROPERTIES
+    PASS_REGULAR_EXPRESSION "^vireon ${_version}\r?\n$")
+
 # The program's icon, made from the icon theme's PNGs.
 add_test(NAME windows_program_icon
     COMMAND bash ${_sources}/windows/icon.sh $<TARGET_FILE:vireon>
