@@ -9,7 +9,11 @@
 # position; a session's end (WM_QUERYENDSESSION, then WM_ENDSESSION, sent by vireon_endsession.exe)
 # saves the placement and ends the program; three files dragged from a Linux program (the Linux
 # tree's drag-source helper) onto the plot arrive through Wine's XDND-to-OLE drop and replace the
-# file set; at 192 DPI the window is twice the size and its plot is drawn at that resolution.
+# file set; a file named beyond the ANSI code page is plotted from the command line and stays in
+# no writer's way while it is shown (vireon_writer.exe opens it with each sharing mode, replaces
+# it, deletes it and makes it again, and the window follows); at 192 DPI the window is twice the
+# size and its plot is drawn at that resolution. Every Windows program runs with a Windows
+# session's environment: no DISPLAY, WAYLAND_DISPLAY or QT_ variable (scripts/windows/wine-run.sh).
 # Screenshots and logs stay in BUILD_DIR/e2e.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
