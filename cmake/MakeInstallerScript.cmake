@@ -1,13 +1,17 @@
 # cmake -DSOURCE=portable -DTEMPLATE=vireon.nsi.in -DSCRIPT=vireon.nsi -DOUTPUT=setup.exe
 #       -DVERSION=x.y.z.w -DLICENSE=file -DICON=file.ico -P MakeInstallerScript.cmake
 # Writes the installer's script from the portable folder: each file installed by name, and the
-# uninstaller deleting exactly those files and then the folders, if nothing else is left in them.
+# uninstaller deleting exactly those files and then the folders, if nothing else is left in them;
+# their size for Add or remove programs.
 file(GLOB_RECURSE _files RELATIVE ${SOURCE} ${SOURCE}/*)
 list(SORT _files)
 set(INSTALL_FILES "")
 set(UNINSTALL_FILES "")
 set(_dirs)
+set(_bytes 0)
 foreach(file IN LISTS _files)
+    file(SIZE ${SOURCE}/${file} _size)
+    math(EXPR _bytes "${_bytes} + ${_size}")
     get_filename_component(_dir ${file} DIRECTORY)
     string(REPLACE "/" "\\" _windir "${_dir}")
     string(REPLACE "/" "\\" _winfile "${file}")
@@ -26,4 +30,6 @@ list(REVERSE _dirs)
 foreach(dir IN LISTS _dirs)
     string(APPEND UNINSTALL_FILES "  RMDir \"$INSTDIR\\${dir}\"\n")
 endforeach()
+# Add or remove programs shows it: KiB, rounded up.
+math(EXPR ESTIMATED_SIZE "(${_bytes} + 1023) / 1024")
 configure_file(${TEMPLATE} ${SCRIPT} @ONLY)

@@ -30,8 +30,18 @@ endforeach()
 list(APPEND _files ${_libstdcxx} ${_libgcc} ${VIREON_WINPTHREAD_DLL}
     ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/README.md)
 
+# Every DLL copied is stripped as the programs are: the MinGW runtime and Qt come with their
+# symbols (libstdc++-6.dll is 24 MB with them, 2 MB without).
+set(_dlls)
+foreach(file IN LISTS _files)
+    if(file MATCHES "\\.dll$")
+        get_filename_component(_name ${file} NAME)
+        list(APPEND _dlls ${VIREON_PORTABLE_DIR}/${_name})
+    endif()
+endforeach()
 set(_copy_plugins)
 foreach(plugin IN LISTS VIREON_QT_PLUGINS)
+    list(APPEND _dlls ${VIREON_PORTABLE_DIR}/${plugin}.dll)
     get_filename_component(_kind ${plugin} DIRECTORY)
     list(APPEND _copy_plugins
         COMMAND ${CMAKE_COMMAND} -E make_directory ${VIREON_PORTABLE_DIR}/${_kind}
@@ -47,6 +57,7 @@ add_custom_target(vireon_portable
             ${VIREON_PORTABLE_DIR}/
     ${_copy_plugins}
     COMMAND ${CMAKE_STRIP} ${VIREON_PORTABLE_DIR}/vireon.exe ${VIREON_PORTABLE_DIR}/vireon-render.exe
+    COMMAND ${CMAKE_STRIP} --strip-unneeded ${_dlls}
     COMMAND ${CMAKE_COMMAND} -E rm -f ${VIREON_PORTABLE_ZIP}
     COMMAND ${CMAKE_COMMAND} -DSOURCE=${VIREON_PORTABLE_DIR} -DTOP=${VIREON_PACKAGE_NAME}
             -DZIP=${VIREON_PORTABLE_ZIP} -P ${PROJECT_SOURCE_DIR}/cmake/MakePortableZip.cmake

@@ -2,13 +2,25 @@
 # no Debian files). scripts/windows/test.sh runs them under Wine with the offscreen platform.
 set(_sources ${CMAKE_CURRENT_SOURCE_DIR})
 set(VIREON_WINDOWS_TESTS)
+# Each runs with the environment of a Windows session (scripts/windows/wine-run.sh): none of the
+# Linux side's DISPLAY, WAYLAND_DISPLAY or QT_ variables. A widget test chooses the offscreen
+# platform on its command line, and the test's own settings reach it through the launcher.
 function(vireon_add_windows_test name)
-    vireon_add_test(${name} ${ARGN})
+    add_executable(${name} ${ARGN})
+    target_link_libraries(${name} PRIVATE vireon_testsupport)
+    list(GET ARGN 0 _main)
+    file(READ ${_sources}/${_main} _text)
+    string(FIND "${_text}" "QTEST_MAIN(" _widgets)
+    if(_widgets EQUAL -1)
+        add_test(NAME ${name} COMMAND ${name})
+    else()
+        add_test(NAME ${name} COMMAND ${name} -platform offscreen)
+    endif()
     # Without a console (under ctest's pipes), Qt on Windows sends the test log to the debugger;
-    # this keeps it on the output. The offscreen platform has no system fonts there: it gets
-    # Wine's, Tahoma among them.
-    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT QT_FORCE_STDERR_LOGGING=1
-        "QT_QPA_FONTDIR=Z:\\usr\\share\\wine\\fonts")
+    # QT_FORCE_STDERR_LOGGING keeps it on the output. The offscreen platform has no system fonts
+    # there: it gets Wine's, Tahoma among them.
+    set_tests_properties(${name} PROPERTIES TIMEOUT 300 ENVIRONMENT
+        "HOME=${VIREON_TEST_HOME};XDG_CONFIG_HOME=${VIREON_TEST_HOME}/.config;LC_ALL=C.UTF-8;VIREON_WINDOWS_ENV=QT_FORCE_STDERR_LOGGING=1 QT_QPA_FONTDIR=Z:\\usr\\share\\wine\\fonts")
     set(VIREON_WINDOWS_TESTS ${VIREON_WINDOWS_TESTS} ${name} PARENT_SCOPE)
 endfunction()
 
@@ -46,7 +58,10 @@ add_dependencies(tst_rendergeo vireon-render)
 vireon_add_windows_test(tst_settingslocation settings/tst_settingslocation.cpp)
 vireon_add_windows_test(tst_recentfiles settings/tst_recentfiles.cpp settings/SettingsSandbox.cpp)
 target_include_directories(tst_recentfiles PRIVATE ${_sources}/settings)
-vireon_add_windows_test(tst_commandline app/tst_commandline.cpp)
+# --version reads the executable's version resource, as the caption does: the test carries it.
+vireon_add_windows_test(tst_commandline app/tst_commandline.cpp
+    ${PROJECT_BINARY_DIR}/src/app/vireon.rc)
+add_dependencies(tst_commandline vireon_icon)
 vireon_add_windows_test(tst_reloadgate app/tst_reloadgate.cpp)
 vireon_add_windows_test(tst_appshell app/tst_appshell.cpp)
 vireon_add_windows_test(tst_windowsplatform windows/tst_windowsplatform.cpp)
@@ -56,6 +71,16 @@ add_test(NAME render_help_formats COMMAND vireon-render --help)
 set_tests_properties(render_help_formats PROPERTIES
     PASS_REGULAR_EXPRESSION "into a PNG file\\..*<file>, a PNG file \\(\\.png\\)\\."
     FAIL_REGULAR_EXPRESSION "SVG|svg")
+
+# The program's answers, with no display variable: "/?" asks for the help as "--help" does, and
+# --version is the version resource's FileVersion, as in the caption.
+add_test(NAME windows_help_answer COMMAND vireon /?)
+set_tests_properties(windows_help_answer PROPERTIES
+    PASS_REGULAR_EXPRESSION "^Usage: vireon \\[FILE\\.\\.\\.\\]\n")
+string(REPLACE "." "\\." _version "${PROJECT_VERSION}")
+add_test(NAME windows_version_answer COMMAND vireon --version)
+set_tests_properties(windows_version_answer PROPERTIES
+    PASS_REGULAR_EXPRESSION "^vireon ${_version}\r?\n$")
 
 # The program's icon, made from the icon theme's PNGs.
 add_test(NAME windows_program_icon
@@ -107,6 +132,15 @@ set_tests_properties(windows_fresh_keys PROPERTIES FIXTURES_SETUP windows_fresh_
 # What tests/windows/e2e.sh needs besides the programs: a session's end, sent as Windows sends it.
 add_executable(vireon_endsession windows/endsession_main.cpp)
 target_link_libraries(vireon_endsession PRIVATE vireon_options)
+# A program that writes the file Vireon shows, as a recording program does on Windows.
+add_executable(vireon_writer windows/writer_main.cpp)
+target_link_libraries(vireon_writer PRIVATE vireon_options)
+# The environment of a Windows session for every program the tests run (wine-run.sh).
+# Linked statically: it also starts installed programs, without the build tree's DLLs.
+add_executable(vireon_windowsenv windows/windowsenv_main.cpp)
+target_link_libraries(vireon_windowsenv PRIVATE vireon_options)
+target_link_options(vireon_windowsenv PRIVATE -static)
 
 add_custom_target(vireon_windows_tests
-    DEPENDS ${VIREON_WINDOWS_TESTS} vireon vireon-render vireon_endsession)
+    DEPENDS ${VIREON_WINDOWS_TESTS} vireon vireon-render vireon_endsession vireon_windowsenv
+    vireon_writer)

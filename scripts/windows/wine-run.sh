@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs a Windows program of the build tree under Wine: wine-run.sh BUILD_DIR PROGRAM [ARGS...].
 # The Wine prefix is the build tree's own (BUILD_DIR/wine, or $WINEPREFIX), made on first use and
-# set to Windows 10; the Qt DLLs, its plugins and the MinGW runtime are found through WINEPATH, and
-# the QT_ variables of the environment reach the program.
+# set to Windows 10; the Qt DLLs and the MinGW runtime are found through WINEPATH (Qt finds its
+# plugins beside its DLLs), and the program sees the environment of a Windows session (below).
 # CMake names it as the cross-compiling emulator, so `ctest` in the build tree runs the tests.
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -42,10 +42,18 @@ for dir in "${runtime[@]}"; do
   winepath+="${winepath:+;}$(windows_path "$dir")"
 done
 export WINEPATH=$winepath
-export QT_PLUGIN_PATH=$(windows_path "$qt/plugins")
-# Wine keeps the QT_ variables from Windows programs (they are the Linux Qt's) and gives them
-# WINEQT_... as QT_... instead: so QT_QPA_PLATFORM and the others reach the Windows Qt.
-while IFS= read -r name; do
-  export "WINE$name=${!name}"
-done < <(compgen -e | grep '^QT_' || true)
+# A Windows session gives a program no DISPLAY, WAYLAND_DISPLAY or QT_ variable, but Wine copies
+# the Linux environment into the Windows one. The tests' launcher (vireon_windowsenv.exe, built
+# with them) removes those from the program's environment (Wine keeps DISPLAY on its Linux side,
+# where it reaches the X server) and sets only what $VIREON_WINDOWS_ENV names (NAME=VALUE, space
+# separated): a test's own settings. Without the launcher (a tree built without tests) the
+# program gets the environment as Wine makes it.
+launcher=$build/vireon_windowsenv.exe
+if [ -f "$launcher" ]; then
+  read -ra settings <<<"${VIREON_WINDOWS_ENV:-}"
+  program=$1
+  shift
+  [[ $program == /* ]] && program=$(windows_path "$program")
+  exec wine "$launcher" "${settings[@]}" -- "$program" "$@"
+fi
 exec wine "$@"

@@ -1,6 +1,6 @@
 #include "CommandLine.h"
 
-#include "Version.h"
+#include "ProgramVersion.h"
 
 namespace {
 
@@ -15,10 +15,6 @@ const char Usage[] = "Usage: vireon [FILE...]\n"
                      "  --help     Show this help and exit.\n"
                      "  --version  Show the version and exit.\n"
                      "  --         End of options: every argument after it is a file name.\n";
-
-bool IsSet(const QProcessEnvironment &environment, const char *name) {
-    return !environment.value(QString::fromLatin1(name)).isEmpty();
-}
 
 } // namespace
 
@@ -41,34 +37,13 @@ TCommandLine ParseCommandLine(const QStringList &arguments) {
     return commandLine;
 }
 
-QStringList ArgumentsAfterProgram(int argc, const char *const *argv) {
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
-    return arguments;
-}
-
 QString HelpText() {
     return QString::fromLatin1(Usage);
 }
 
 QString VersionText() {
-    return QStringLiteral("vireon ") + QString::fromLatin1(vireon::FileVersion) + QLatin1Char('\n');
-}
-
-std::optional<QString> NoDisplayMessage(const QProcessEnvironment &environment) {
-    if (IsSet(environment, "QT_QPA_PLATFORM") || IsSet(environment, "DISPLAY") ||
-        IsSet(environment, "WAYLAND_DISPLAY"))
-        return std::nullopt;
-    return QStringLiteral("no display: neither DISPLAY nor WAYLAND_DISPLAY is set, so there is no "
-                          "screen to show the window on");
-}
-
-QByteArrayList ToolkitOptions(const QProcessEnvironment &environment) {
-    if (!IsSet(environment, "QT_QPA_PLATFORM") && !IsSet(environment, "DISPLAY") &&
-        IsSet(environment, "WAYLAND_DISPLAY"))
-        return {QByteArrayLiteral("-platform"), QByteArrayLiteral("wayland")};
-    return {};
+    // The version the caption shows, read where the caption reads it.
+    return QStringLiteral("vireon ") + ProgramFileVersion() + QLatin1Char('\n');
 }
 
 TToolkitArguments::TToolkitArguments(const char *program, const QProcessEnvironment &environment)

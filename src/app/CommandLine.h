@@ -23,19 +23,34 @@ struct TCommandLine {
 // decides the action.
 TCommandLine ParseCommandLine(const QStringList &arguments);
 
-// The arguments after the program path, decoded as the toolkit decodes them.
+// What follows is the system's side, one file per platform (CommandLine_posix.cpp,
+// CommandLine_win.cpp).
+
+// The arguments after the program path, as the user gave them: on POSIX systems `argv` decoded
+// as the toolkit decodes names; on Windows the system's own UTF-16 command line (`argv` is that
+// line in the ANSI code page, which loses every character beyond it), with "/?" before any "--"
+// standing for "--help".
 QStringList ArgumentsAfterProgram(int argc, const char *const *argv);
+
+// Why an argument cannot be used as a name (see FileNameEncoding.h), or nothing when all can.
+std::optional<QString> UnusableArgumentMessage(int argc, const char *const *argv);
+
+// Where the program writes its answers on standard output and error when it was started from a
+// console: on Windows a windowed program gets none of its own, so it writes to its parent's
+// console when it has no other output. Nothing elsewhere.
+void ReachParentConsole();
 
 // The answers to "--help" and "--version", each ending in a newline.
 QString HelpText();
 QString VersionText();
 
 // Why no window can be shown, as one line beginning "no display: ", or nothing when there is a
-// display, or a platform chosen through QT_QPA_PLATFORM.
+// display, or a platform chosen through QT_QPA_PLATFORM. Only systems whose windows need a
+// display server ask: on Windows there is always a desktop, and this is always nothing.
 std::optional<QString> NoDisplayMessage(const QProcessEnvironment &environment);
 
 // The options the toolkit is started with besides the program name: none, unless only a Wayland
-// display is there, where X11 (the toolkit's usual first choice) cannot work.
+// display is there, where X11 (the toolkit's usual first choice) cannot work. None on Windows.
 QByteArrayList ToolkitOptions(const QProcessEnvironment &environment);
 
 // The command line the toolkit is started with: the program name and ToolkitOptions, never one of

@@ -74,3 +74,9 @@ bool TDropFileTarget::eventFilter(QObject *watched, QEvent *event) {
         return QObject::eventFilter(watched, event);
     }
 }
+
+QStringList NativeFileNames(QStringList names) {
+    for (QString &name : names)
+        name = QDir::toNativeSeparators(name);
+    return names;
+}

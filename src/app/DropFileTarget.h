@@ -33,3 +33,7 @@ protected:
 private:
     std::vector<QPointer<QWidget>> FTargets;
 };
+
+// Names as the system writes them (backslashes on Windows), as the command line and drops give
+// them: names from the open dialog and the recent-files store are shown and kept so too.
+QStringList NativeFileNames(QStringList names);

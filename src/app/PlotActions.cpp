@@ -1,5 +1,6 @@
 #include "PlotActions.h"
 
+#include "DropFileTarget.h"
 #include "ErrorHandler.h"
 #include "FileList.h"
 #include "FocusRing.h"
@@ -137,8 +138,8 @@ QString TPlotActions::OpenFolder() const {
 }
 
 void TPlotActions::Open() {
-    const QStringList files = QFileDialog::getOpenFileNames(FForm, tr("Open range files"),
-                                                            OpenFolder(), RangeFileFilters);
+    const QStringList files = NativeFileNames(QFileDialog::getOpenFileNames(
+        FForm, tr("Open range files"), OpenFolder(), RangeFileFilters));
     if (!files.isEmpty())
         Recent->OpenedFrom(QFileInfo(files.first()).absolutePath());
     // Exactly as a drop: the chosen set replaces the current one; none chosen changes nothing.

@@ -1,5 +1,6 @@
 #include "RecentMenu.h"
 
+#include "DropFileTarget.h"
 #include "ErrorHandler.h"
 #include "VireonForm.h"
 
@@ -37,7 +38,7 @@ QString TRecentMenu::EntryText(int index, const QStringList &set) {
 void TRecentMenu::Rebuild() {
     FMenu->clear();
     for (qsizetype i = 0; i < FRecent.Sets.size(); ++i) {
-        const QStringList set = FRecent.Sets[i];
+        const QStringList set = NativeFileNames(FRecent.Sets[i]);
         QAction *entry = FMenu->addAction(EntryText(int(i), set));
         entry->setToolTip(set.join(u'\n'));
         // Exactly as a drop of these names: the set replaces the current one, once the menu has
@@ -58,7 +59,7 @@ void TRecentMenu::Store() {
 void TRecentMenu::Opened(const QStringList &files) {
     if (files.isEmpty())
         return;
-    FRecent.Add(files);
+    FRecent.Add(NativeFileNames(files));
     Store();
     Rebuild();
 }

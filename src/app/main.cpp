@@ -2,7 +2,6 @@
 #include "DesignFont.h"
 #include "DesktopIdentity.h"
 #include "DrawingThreads.h"
-#include "FileNameEncoding.h"
 #include "RegistryVariables.h"
 #include "SignalBridge.h"
 #include "VireonForm.h"
@@ -15,6 +14,7 @@
 namespace {
 
 int Answer(const QString &text, FILE *stream, int status) {
+    ReachParentConsole();
     std::fputs(text.toLocal8Bit().constData(), stream);
     return status;
 }
@@ -29,10 +29,8 @@ int main(int argc, char *argv[]) {
     if (commandLine.Action == TCommandAction::Version)
         return Answer(VersionText(), stdout, 0);
     // A name the toolkit cannot keep would be shown and read as another file.
-    for (int i = 1; i < argc; ++i) {
-        if (!NameSurvivesDecoding(argv[i]))
-            return Answer(UndecodableNameMessage(argv[i]) + QLatin1Char('\n'), stderr, 1);
-    }
+    if (const auto message = UnusableArgumentMessage(argc, argv))
+        return Answer(*message + QLatin1Char('\n'), stderr, 1);
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     if (const auto message = NoDisplayMessage(environment))
         return Answer(*message + QLatin1Char('\n'), stderr, 1);

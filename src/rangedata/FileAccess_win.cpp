@@ -24,6 +24,24 @@ std::wstring SystemName(const QString &name) {
     return native.toStdWString();
 }
 
+// The errors that say the name reaches no file: besides a missing file or folder, a network
+// name whose server or share is not there (Windows answers "\\server\share\f.bin" on an
+// absent server with one of these, depending on the network providers installed).
+bool NameNotFound(DWORD error) {
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+    case ERROR_BAD_DEV_TYPE:
+    case ERROR_NETNAME_DELETED:
+    case ERROR_NO_NET_OR_BAD_PATH:
+        return true;
+    default:
+        return false;
+    }
+}
+
 HANDLE HandleOf(int file) {
     return reinterpret_cast<HANDLE>(::_get_osfhandle(file));
 }
@@ -36,7 +54,7 @@ TNameCheck CheckRangeFileName(const QString &name) {
     const DWORD attributes = ::GetFileAttributesW(SystemName(name).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD error = ::GetLastError();
-        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+        if (NameNotFound(error))
             return {TNameState::Missing, 0};
         return {TNameState::Failed, int(error)};
     }

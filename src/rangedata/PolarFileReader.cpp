@@ -149,7 +149,7 @@ void ReadPolarFile(const QString &name, TPolarRecord &record, TRawListing &listi
 
     // From here the listing owns the file and later reads the lines on screen from it.
     const int file = std::exchange(fd, -1);
-    listing.list(file);
+    listing.list(file, name);
     record.FileName = name;
     record.MinRange = MinRangeStart;
     record.MaxRange = MaxRangeStart;

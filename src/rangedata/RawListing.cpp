@@ -20,8 +20,8 @@ constexpr qsizetype CopyChunkRecords = 182;
 std::atomic<quint64> LastGeneration{0};
 
 // Reads `count` records from `first` into `values`; returns how many whole ones the file held.
-qsizetype ReadRecords(int fd, double *values, qsizetype first, qsizetype count) {
-    const qint64 got = ReadAt(fd, values, count * RecordBytes, first * RecordBytes);
+qsizetype ReadRecords(const TKeptFile &file, double *values, qsizetype first, qsizetype count) {
+    const qint64 got = file.readAt(values, count * RecordBytes, first * RecordBytes);
     const qsizetype whole = got < 0 ? 0 : qsizetype(got / RecordBytes);
     SwapToHostOrder(values, whole * ValuesPerRecord);
     return whole;
@@ -50,7 +50,7 @@ TRawListing::~TRawListing() {
 }
 
 TRawListing::TRawListing(TRawListing &&other) noexcept
-    : FFile(std::exchange(other.FFile, -1))
+    : FFile(std::move(other.FFile))
     , FRecordCount(std::exchange(other.FRecordCount, 0))
     , FGeneration(other.FGeneration)
     , FCache(std::move(other.FCache)) {}
@@ -58,7 +58,7 @@ TRawListing::TRawListing(TRawListing &&other) noexcept
 TRawListing &TRawListing::operator=(TRawListing &&other) noexcept {
     if (this != &other) {
         close();
-        FFile = std::exchange(other.FFile, -1);
+        FFile = std::move(other.FFile);
         FRecordCount = std::exchange(other.FRecordCount, 0);
         FGeneration = other.FGeneration;
         FCache = std::move(other.FCache);
@@ -67,17 +67,21 @@ TRawListing &TRawListing::operator=(TRawListing &&other) noexcept {
 }
 
 void TRawListing::close() {
-    CloseRangeFile(FFile);
-    FFile = -1;
+    FFile = TKeptFile();
     FRecordCount = 0;
     if (FCache)
         FCache->Count = 0;
 }
 
-void TRawListing::list(int fd) {
+void TRawListing::list(int fd, const QString &name) {
     close();
-    FFile = fd;
+    FFile = TKeptFile(fd, name);
     FGeneration = ++LastGeneration;
+}
+
+void TRawListing::setRecordCount(qsizetype records) {
+    FRecordCount = records;
+    FFile.settle();
 }
 
 void TRawListing::clear() {
@@ -91,7 +95,7 @@ void TRawListing::refresh() const {
 }
 
 bool TRawListing::load(qsizetype record) const {
-    if (record < 0 || record >= FRecordCount || FFile < 0)
+    if (record < 0 || record >= FRecordCount || !FFile.isKept())
         return false;
     if (FCache && record >= FCache->First && record < FCache->First + FCache->Count)
         return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KeptFile.h"
 #include "PolarRecord.h"
 
 #include <QString>
@@ -7,11 +8,12 @@
 #include <memory>
 
 // The lines of the last range file read, one per bearing, 360 lines per record. The values stay
-// in the file: the listing keeps that file open, read only, and reads by offset just the records
-// of the lines asked for (the lines on screen, a selection being copied). It lists what the
-// reader saw: the record count is fixed when the file is read, and a file renamed over the name
-// afterwards changes nothing, as the open file is still the old one. Records that a file cut
-// short in place no longer holds are shown as MissingLineText.
+// in the file: the listing keeps that file (a TKeptFile, which never stands in a writer's way)
+// and reads by offset just the records of the lines asked for (the lines on screen, a selection
+// being copied). It lists what the reader saw: the record count is fixed when the file is read,
+// and a file renamed over the name afterwards shows nothing of its own: on POSIX systems the
+// open file is still the old one, on Windows the name no longer reaches the file read. Records
+// that the file kept no longer holds are shown as MissingLineText.
 class TRawListing {
 public:
     TRawListing();
@@ -38,13 +40,13 @@ public:
     // (a view calls this before it reads a screenful).
     void refresh() const;
 
-    // For the reader. list() closes the file listed so far and lists the open file `fd`, which
-    // the listing then owns, with no records yet; setRecordCount() sets how many it lists.
-    // clear() closes the file and lists nothing.
-    void list(int fd);
-    void setRecordCount(qsizetype records) { FRecordCount = records; }
+    // For the reader. list() closes the file listed so far and lists the open file `fd`, opened
+    // by `name`, which the listing then owns, with no records yet; setRecordCount() sets how
+    // many it lists once the reader is done with `fd`. clear() closes the file and lists nothing.
+    void list(int fd, const QString &name);
+    void setRecordCount(qsizetype records);
     void clear();
-    bool isOpen() const { return FFile >= 0; }
+    bool isOpen() const { return FFile.isKept(); }
 
     // Changes whenever the listing starts over for a new file (across all listings), so a view
     // can tell whether a reload listed anything. 0 for a listing that never listed a file.
@@ -55,7 +57,7 @@ private:
     // Makes the cache hold `record`; false when the file no longer holds it.
     bool load(qsizetype record) const;
 
-    int FFile = -1;
+    TKeptFile FFile;
     qsizetype FRecordCount = 0;
     quint64 FGeneration = 0;
 

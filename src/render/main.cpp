@@ -1,6 +1,6 @@
 // vireon-render: the program's picture of range files, written to a file without a window.
 
-#include "FileNameEncoding.h"
+#include "CommandLine.h"
 #include "RenderCommand.h"
 #include "Version.h"
 
@@ -32,12 +32,9 @@ int main(int argc, char *argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // A name the toolkit cannot keep would name another file: refused before anything is read.
-    for (int i = 1; i < argc; ++i) {
-        if (!NameSurvivesDecoding(argv[i])) {
-            std::fprintf(stderr, "vireon-render: %s\n",
-                         UndecodableNameMessage(argv[i]).toLocal8Bit().constData());
-            return RenderBadFile;
-        }
+    if (const auto message = UnusableArgumentMessage(argc, argv)) {
+        std::fprintf(stderr, "vireon-render: %s\n", message->toLocal8Bit().constData());
+        return RenderBadFile;
     }
     QtHandler = qInstallMessageHandler(QuietAboutRuntimeFolder);
     QGuiApplication application(argc, argv);

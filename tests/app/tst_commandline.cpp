@@ -61,6 +61,10 @@ void TestCommandLine::parse() {
 }
 
 void TestCommandLine::localArguments() {
+#ifdef Q_OS_WIN
+    QSKIP("Windows: arguments from the UTF-16 command line and always a desktop "
+          "(tst_windowsplatform)");
+#endif
     const QByteArray name = QString::fromUtf8("Reichweite ü.bin").toLocal8Bit();
     const char *argv[] = {"/usr/bin/vireon", "-reverse", name.constData(), nullptr};
     QCOMPARE(ArgumentsAfterProgram(3, argv),
@@ -98,6 +102,10 @@ void TestCommandLine::display_data() {
 }
 
 void TestCommandLine::display() {
+#ifdef Q_OS_WIN
+    QSKIP("Windows: arguments from the UTF-16 command line and always a desktop "
+          "(tst_windowsplatform)");
+#endif
     QFETCH(QStringList, variables);
     QFETCH(bool, shows);
     QFETCH(QStringList, options);
@@ -117,6 +125,10 @@ void TestCommandLine::display() {
 }
 
 void TestCommandLine::toolkitArguments() {
+#ifdef Q_OS_WIN
+    QSKIP("Windows: arguments from the UTF-16 command line and always a desktop "
+          "(tst_windowsplatform)");
+#endif
     QProcessEnvironment environment;
     environment.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-0"));
     TToolkitArguments toolkit("/opt/vireon", environment);

@@ -44,16 +44,18 @@ std::vector<TFileRecord> Records(qsizetype count) {
     return records;
 }
 
-// Lists `records` as the reader does, from a file that is gone once listed (the listing keeps
-// it open).
+// Lists `records` as the reader does, each from a file of its own that stays as long as the
+// test program runs (on Windows the listing reads the name again).
 void Fill(TRawListing &listing, const std::vector<TFileRecord> &records) {
     if (records.empty()) {
         listing.clear();
         return;
     }
-    const TTestFiles files;
+    static const TTestFiles files;
+    static int count = 0;
     TPolarRecord record;
-    ReadPolarFile(files.write(QStringLiteral("listed.bin"), records), record, listing);
+    ReadPolarFile(files.write(QStringLiteral("listed-%1.bin").arg(++count), records), record,
+                  listing);
 }
 
 void Fill(TRawListing &listing, qsizetype records) {
@@ -536,7 +538,7 @@ void TestRawDataView::everyLineOfAHugeFileIsReachable() {
             QSKIP("no room for a sparse file of 36 GiB here");
     }
     TRawListing listing;
-    listing.list(OpenRangeFile(name).File);
+    listing.list(OpenRangeFile(name).File, name);
     QVERIFY(listing.isOpen());
     listing.setRecordCount(Size / RecordBytes);
     TShownView shown(&listing);

@@ -9,7 +9,11 @@
 # position; a session's end (WM_QUERYENDSESSION, then WM_ENDSESSION, sent by vireon_endsession.exe)
 # saves the placement and ends the program; three files dragged from a Linux program (the Linux
 # tree's drag-source helper) onto the plot arrive through Wine's XDND-to-OLE drop and replace the
-# file set; at 192 DPI the window is twice the size and its plot is drawn at that resolution.
+# file set; a file named beyond the ANSI code page is plotted from the command line and stays in
+# no writer's way while it is shown (vireon_writer.exe opens it with each sharing mode, replaces
+# it, deletes it and makes it again, and the window follows); at 192 DPI the window is twice the
+# size and its plot is drawn at that resolution. Every Windows program runs with a Windows
+# session's environment: no DISPLAY, WAYLAND_DISPLAY or QT_ variable (scripts/windows/wine-run.sh).
 # Screenshots and logs stay in BUILD_DIR/e2e.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -56,6 +60,8 @@ cleanup() {
 trap cleanup EXIT
 poll 20 test -s "$out/display" || fail "Xvfb did not start"
 export DISPLAY=:$(cat "$out/display")
+# (Wine passes the arguments on in the locale's encoding.)
+export LC_ALL=C.UTF-8
 unset QT_QPA_PLATFORM
 # A Wine server left running by the core tests keeps the desktop they made, which has no X
 # display: windows made on it never show. A fresh one makes its desktop on this display.
@@ -267,6 +273,58 @@ if VIREON_BUILD_DIR=$linux_build VIREON_BUILD_TARGETS="vireon_e2e_dragsource pol
 else
   problem "the drag-source helper did not build (see $out/host-build.log)"
 fi
+
+# --- A writer beside the shown file, whose name is beyond the ANSI code page (as "Open with"
+# passes it): the file is plotted; vireon_writer opens it with each sharing mode, moves a new
+# file over it, deletes it (the name is free at once) and makes it again, all while it is shown
+# and listed on the Raw Data page; the window follows each change. A reference circle of range
+# 300 is drawn in blue; the shown file, read last, in red.
+circle() { perl -e 'print pack("d<720", ($ARGV[0]) x 360, (0) x 360)' "$2" >"$1"; }
+colour_width() { # FILE RRGGBB: the width of that colour's pixels, 0 when there are few
+  if [ "$(count_colour "$1" 0 0 "$(identify -format '%w' "$1")" "$(identify -format '%h' "$1")" "$2")" -ge 100 ]; then
+    convert "$1" -fill black +opaque "#$2" -trim -format '%w' info:
+  else
+    echo 0
+  fi
+}
+# The red circle's width in per cent of the blue one's, below the names at the plot's top left.
+red_per_cent() {
+  shot writer
+  read -r plot_w plot_h plot_x plot_y < <(rings_box "$out/writer.png")
+  convert "$out/writer.png" -crop "${plot_w}x$((plot_h - 50))+$plot_x+$((plot_y + 50))" +repage "$out/writer-plot.png"
+  local blue red
+  blue=$(colour_width "$out/writer-plot.png" 0000FF)
+  red=$(colour_width "$out/writer-plot.png" FF0000)
+  [ "$blue" -gt 0 ] && echo $((red * 100 / blue)) || echo -1
+}
+red_near() { local got; got=$(red_per_cent); [ "$got" -ge "$1" ] && [ "$got" -le "$2" ]; }
+writer() { "$run" "$build" "$build/vireon_writer.exe" "$@" 2>>"$out/writer.log" | tr -d '\r'; }
+winname() { printf 'Z:%s' "${1//\//\\}"; }
+reference=$out/reference.bin
+shown=$out/данные-日本.bin
+circle "$reference" 300
+circle "$shown" 150
+for r in 75 225; do circle "$out/circle-$r.bin" "$r"; done
+reg delete "$key" /f >/dev/null || true
+start "$(winname "$reference")" "$(winname "$shown")"
+poll 20 red_near 45 55 || problem "the file named beyond the ANSI code page is not plotted (red at $(red_per_cent) per cent)"
+box_shown() { xdotool search --onlyvisible --name '^vireon$' >/dev/null 2>&1; }
+box_shown && problem "an error box opened for $shown"
+for sharing in none read write delete all; do
+  writer hold "$(winname "$shown")" $sharing || problem "the writer could not open the shown file sharing $sharing: $(tail -n1 "$out/writer.log")"
+done
+writer replace "$(winname "$shown")" "$(winname "$out/circle-75.bin")" ||
+  problem "the writer could not move a new file over the shown one: $(tail -n1 "$out/writer.log")"
+poll 20 red_near 20 30 || problem "the window did not follow the file moved over the shown one (red at $(red_per_cent) per cent)"
+writer delete "$(winname "$shown")" ||
+  problem "the writer could not delete the shown file: $(tail -n1 "$out/writer.log")"
+poll 20 red_near -1 5 || problem "the deleted file is still drawn (red at $(red_per_cent) per cent)"
+writer create "$(winname "$shown")" "$(winname "$out/circle-225.bin")" ||
+  problem "the writer could not make the deleted file again: $(tail -n1 "$out/writer.log")"
+poll 20 red_near 70 80 || problem "the window did not follow the file made again (red at $(red_per_cent) per cent)"
+echo "writer beside the shown file: red at $(red_per_cent) per cent of the reference at the end"
+box_shown && problem "an error box opened while the writer worked"
+close_with_button
 
 # --- At 192 DPI (the prefix's LogPixels, which Wine reads when its desktop starts), Qt lays the
 # window out at twice its size and the plot is drawn at the screen's resolution: its rings span

@@ -1,8 +1,10 @@
 // The Windows side of the platform files: reading range files through handles that share the
-// file with its writer, wide and long names, the system's error numbers in the messages, the
-// settings in the registry (under a key of the test's own, removed afterwards), and the version
-// text of an executable without a version resource.
+// file with its writer, a listed file that stands in no writer's way, the start-up without a
+// display variable and with the UTF-16 command line, wide and long names, the system's error
+// numbers in the messages, the settings in the registry (under a key of the test's own, removed
+// afterwards), and the version text of an executable without a version resource.
 
+#include "CommandLine.h"
 #include "FileAccess.h"
 #include "PolarFileReader.h"
 #include "ProgramVersion.h"
@@ -76,7 +78,9 @@ private Q_SLOTS:
     void cleanup();
 
     void readsWhileTheWriterHoldsTheFile();
-    void writerMayReplaceAListedFile();
+    void listedFileStandsInNoWritersWay_data();
+    void listedFileStandsInNoWritersWay();
+    void alwaysADesktop();
     void namesWideAndLong_data();
     void namesWideAndLong();
     void openFailuresCarryTheSystemsNumber();
@@ -122,31 +126,67 @@ void TestWindowsPlatform::readsWhileTheWriterHoldsTheFile() {
     ReadPolarFile(path, record, listing);
     QCOMPARE(record.MaxRange, 42.0);
     QCOMPARE(listing.lineCount(), 360);
-    // The listing keeps its handle; the writer still may append.
+    // The writer still may append while the file is listed.
     DWORD written = 0;
     QVERIFY(::SetFilePointer(writer.Handle, 0, nullptr, FILE_END) != INVALID_SET_FILE_POINTER);
     QVERIFY(::WriteFile(writer.Handle, "x", 1, &written, nullptr));
     QVERIFY(listing.lineText(359, u'.').startsWith(QStringLiteral("359")));
 }
 
-void TestWindowsPlatform::writerMayReplaceAListedFile() {
+void TestWindowsPlatform::listedFileStandsInNoWritersWay_data() {
+    QTest::addColumn<QString>("writer");
+    QTest::newRow("replaces it") << "replace";
+    QTest::newRow("deletes it") << "delete";
+    QTest::newRow("opens it sharing nothing") << "share nothing";
+}
+
+void TestWindowsPlatform::listedFileStandsInNoWritersWay() {
+    QFETCH(QString, writer);
     const QString path = FFiles.write(QStringLiteral("listed.bin"), {TTestFiles::uniform(1.0)});
     const QString fresh = FFiles.write(QStringLiteral("fresh.bin"), {TTestFiles::uniform(2.0)});
     TPolarRecord record;
     TRawListing listing;
     ReadPolarFile(path, record, listing);
     QVERIFY(listing.isOpen());
-    // Moving and deleting a file needs delete sharing from every handle open on it: a writer can
-    // move the listed file away, put a new one in its place and delete the old one.
-    const auto native = [](const QString &name) {
-        return QDir::toNativeSeparators(name).toStdWString();
-    };
-    const QString moved = FFiles.path(QStringLiteral("moved.bin"));
-    QVERIFY(::MoveFileExW(native(path).c_str(), native(moved).c_str(), 0));
-    QVERIFY(::MoveFileExW(native(fresh).c_str(), native(path).c_str(), 0));
-    QVERIFY(::DeleteFileW(native(moved).c_str()));
-    // The listing still reads the file it opened.
     QVERIFY(listing.lineText(0, u'.').contains(QStringLiteral("1.0")));
+    const std::wstring name = QDir::toNativeSeparators(path).toStdWString();
+    const QString missing = QString::fromUtf16(MissingLineText);
+    if (writer == QLatin1StringView("replace")) {
+        // A writer's safe save: the new file moved over the name at once.
+        QVERIFY(::MoveFileExW(QDir::toNativeSeparators(fresh).toStdWString().c_str(), name.c_str(),
+                              MOVEFILE_REPLACE_EXISTING));
+        // The name now reaches another file: nothing of it is listed as the file read.
+        listing.refresh();
+        QCOMPARE(listing.lineText(0, u'.'), missing);
+    } else if (writer == QLatin1StringView("delete")) {
+        QVERIFY(::DeleteFileW(name.c_str()));
+        // The name is free at once, for the writer to make the file again.
+        QCOMPARE(::GetFileAttributesW(name.c_str()), INVALID_FILE_ATTRIBUTES);
+        listing.refresh();
+        QCOMPARE(listing.lineText(0, u'.'), missing);
+    } else {
+        {
+            THeldFile locker(path, GENERIC_READ | GENERIC_WRITE, 0);
+            QVERIFY(locker.Handle != INVALID_HANDLE_VALUE);
+            listing.refresh();
+            QCOMPARE(listing.lineText(0, u'.'), missing);
+        }
+        // Once the writer lets go, the same file is listed again.
+        listing.refresh();
+        QVERIFY(listing.lineText(0, u'.').contains(QStringLiteral("1.0")));
+    }
+}
+
+void TestWindowsPlatform::alwaysADesktop() {
+    // No DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM on Windows: the window is shown all the same.
+    QCOMPARE(NoDisplayMessage(QProcessEnvironment()), std::nullopt);
+    QProcessEnvironment wayland;
+    wayland.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-0"));
+    QVERIFY(ToolkitOptions(wayland).isEmpty());
+    // The arguments come from the UTF-16 command line, whatever argv holds.
+    const char *argv[] = {"vireon.exe", "?????.bin", nullptr};
+    QCOMPARE(ArgumentsAfterProgram(2, argv), QCoreApplication::arguments().mid(1));
+    QCOMPARE(UnusableArgumentMessage(2, argv), std::nullopt);
 }
 
 void TestWindowsPlatform::namesWideAndLong_data() {
@@ -210,6 +250,10 @@ void TestWindowsPlatform::openFailuresCarryTheSystemsNumber() {
     QCOMPARE(CheckRangeFileName(FFiles.dir()).State, TNameState::NotAFile);
     QCOMPARE(CheckRangeFileName(FFiles.path(QStringLiteral("no/such/file.bin"))).State,
              TNameState::Missing);
+    // A network name on a server that is not there is a name that cannot be found, too.
+    QCOMPARE(CheckRangeFileName(QStringLiteral("\\\\localhost\\share\\f.bin")).State,
+             TNameState::Missing);
+    QCOMPARE(ReadError(QStringLiteral("//localhost/share/f.bin")), QString());
 }
 
 void TestWindowsPlatform::errorMessages_data() {
