@@ -204,18 +204,32 @@ bool WriteSettingsFile(const QString &fileName, const TSettingsIntegers &values,
     if (old.exists() ? !old.isFile() : old.isSymLink())
         return false;
 
-    const QString lockName = fileName + QStringLiteral(".lock");
-    if (!LockPlaceIsSafe(lockName))
+    const TWriterTurn writerTurn(fileName);
+    if (!writerTurn.Safe())
         return false;
-    QLockFile lock(lockName);
-    bool locked = lock.tryLock(LockWaitMs);
-    // A lock file that nobody holds (an empty one, or one whose writer's process number was
-    // given to another process) is no lock: away with it. One that a live writer holds stays.
-    if (!locked && lock.error() == QLockFile::LockFailedError && lock.removeStaleLockFile())
-        locked = lock.tryLock(0);
-    if (locked)
-        RemoveLeftovers(fileName);
-
     const std::optional<QByteArray> text = MergedText(fileName, values);
     return text && Replace(fileName, *text);
+}
+
+TWriterTurn::TWriterTurn(const QString &fileName) {
+    const QString lockName = fileName + QStringLiteral(".lock");
+    if (!LockPlaceIsSafe(lockName))
+        return;
+    FLock = std::make_unique<QLockFile>(lockName);
+    bool locked = FLock->tryLock(LockWaitMs);
+    // A lock file that nobody holds (an empty one, or one whose writer's process number was
+    // given to another process) is no lock: away with it. One that a live writer holds stays.
+    if (!locked && FLock->error() == QLockFile::LockFailedError && FLock->removeStaleLockFile())
+        locked = FLock->tryLock(0);
+    if (locked)
+        RemoveLeftovers(fileName);
+}
+
+TWriterTurn::~TWriterTurn() = default;
+
+bool ReplaceWholeFile(const QString &fileName, const QByteArray &text) {
+    const QFileInfo old(fileName);
+    if (old.exists() ? !old.isFile() : old.isSymLink())
+        return false;
+    return Replace(fileName, text);
 }

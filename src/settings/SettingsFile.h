@@ -7,7 +7,10 @@
 #include <QVariant>
 #include <QtGlobal>
 
+#include <memory>
 #include <optional>
+
+class QLockFile;
 
 // Integer values of the program's settings key, by name, in the order they are saved.
 using TSettingsIntegers = QList<QPair<QString, qint32>>;
@@ -31,3 +34,25 @@ bool FileHoldsExactly(const QString &fileName, const QByteArray &text);
 // `waitMs` bounds the wait for one running on another thread (-1: no bound), after which the save
 // is dropped.
 bool WriteSettingsFile(const QString &fileName, const TSettingsIntegers &values, int waitMs = -1);
+
+// The turn of one writer of `fileName` among the program's processes, taken as WriteSettingsFile
+// takes it (through "<fileName>.lock", a stale lock broken, one not released within a moment done
+// without) and held while the object lives. Not Safe() when the lock file's place holds something
+// that is not a regular file: nothing may be written then.
+class TWriterTurn {
+public:
+    explicit TWriterTurn(const QString &fileName);
+    ~TWriterTurn();
+    Q_DISABLE_COPY_MOVE(TWriterTurn)
+
+    bool Safe() const { return FLock != nullptr; }
+
+private:
+    std::unique_ptr<QLockFile> FLock;
+};
+
+// Replaces `fileName` by `text` in one atomic step as the settings file is replaced: every byte
+// is checked written and on the disk before the old file goes, and a write beyond the file-size
+// limit fails as a full disk does. Only a regular file (or a link to one), or nothing, is
+// replaced; anything else at the name is left alone. False if nothing was replaced.
+bool ReplaceWholeFile(const QString &fileName, const QByteArray &text);
