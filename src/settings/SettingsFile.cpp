@@ -1,6 +1,7 @@
 #include "SettingsFile.h"
 
 #include "FileSizeSignal.h"
+#include "WholeFile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -54,10 +56,34 @@ TKeyMap StoredIntegers(const QString &fileName, bool &readable) {
     return stored;
 }
 
-QByteArray IniText(const TKeyMap &values) {
+// The largest settings file whose other sections are carried over into a save.
+constexpr qint64 MaxCarriedBytes = 16 << 20;
+
+// The sections of the INI text `text` other than the top level ("[General]", and what stands
+// before the first section), line for line as they stand: added by hand or by another program,
+// they are no values of ours and stay as they are.
+QByteArray OtherSections(const QByteArray &text) {
+    QByteArray kept;
+    bool inOther = false;
+    QList<QByteArray> lines = text.split('\n');
+    if (!lines.isEmpty() && lines.back().isEmpty())
+        lines.removeLast(); // what follows the last line end
+    for (const QByteArray &line : std::as_const(lines)) {
+        const QByteArray trimmed = line.trimmed();
+        if (trimmed.startsWith('[') && trimmed.contains(']'))
+            inOther = trimmed.mid(1, trimmed.indexOf(']') - 1).trimmed() != "General";
+        if (inOther)
+            kept += line + '\n';
+    }
+    return kept;
+}
+
+QByteArray IniText(const TKeyMap &values, const QByteArray &otherSections) {
     QByteArray text("[General]\n");
     for (const auto &[key, value] : values)
         text += key.toLatin1() + '=' + QByteArray::number(value) + '\n';
+    if (!otherSections.isEmpty())
+        text += '\n' + otherSections;
     return text;
 }
 
@@ -104,7 +130,8 @@ std::optional<QByteArray> MergedText(const QString &fileName, const TSettingsInt
         return std::nullopt;
     for (const auto &[key, value] : values)
         merged[key] = value;
-    return IniText(merged);
+    const std::optional<QByteArray> old = ReadWholeRegularFile(fileName, MaxCarriedBytes);
+    return IniText(merged, old ? OtherSections(*old) : QByteArray());
 }
 
 bool HoldsAlready(const QString &fileName, const TSettingsIntegers &values) {

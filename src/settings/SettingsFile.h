@@ -26,7 +26,8 @@ bool FileHoldsExactly(const QString &fileName, const QByteArray &text);
 // Replaces the settings file `fileName` (the file behind the program's key, in the INI format
 // QSettings reads) by one holding `values` and every other 32-bit integer the key holds now, in
 // one atomic step: a reader sees the old file or the new one, whole. What is not a 32-bit integer
-// in the key's top level is no value of the program's and is not kept. Writers in other processes
+// in the key's top level is no value of the program's and is not kept; other sections (added by
+// hand, "[Notes]") are kept line for line after it. Writers in other processes
 // take turns through a lock file next to it; a lock that is not released within a moment (a stale
 // or empty lock file) is broken or, if that fails, done without. False if the file could not be
 // written (a full disk, no right to write): the old file then stays as it was. A lock file that is
