@@ -14,6 +14,10 @@
 #include <optional>
 
 namespace {
+// Instances opening files at once (a desktop's session restore) each wait their turn: a save
+// takes a few milliseconds.
+constexpr int TurnWaitMs = 2000;
+
 QString StringOf(const QJsonObject &object, const char *key) {
     return object.value(QLatin1StringView(key)).toString();
 }
@@ -124,7 +128,7 @@ QByteArray RecentFilesText(const TRecentFiles &recent) {
 bool SaveRecentFiles(const QString &fileName, const TRecentFiles &recent) {
     if (!StorePlaceIsOurs(fileName) || !QDir().mkpath(QFileInfo(fileName).path()))
         return false;
-    const TWriterTurn turn(fileName);
+    const TWriterTurn turn(fileName, TurnWaitMs);
     if (!turn.Safe())
         return false;
     return Store(fileName, RecentFilesText(recent),
@@ -138,7 +142,7 @@ TRecentFiles UpdateRecentFiles(const QString &fileName, const TRecentFiles &curr
         change(updated);
         return updated;
     }
-    const TWriterTurn turn(fileName);
+    const TWriterTurn turn(fileName, TurnWaitMs);
     const std::optional<QByteArray> stored =
         ReadWholeRegularFile(fileName, TRecentFiles::MaxStoreBytes);
     if (stored) {

@@ -5,10 +5,12 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSaveFile>
 #include <QSettings>
+#include <QThread>
 
 #include <algorithm>
 #include <limits>
@@ -24,6 +26,7 @@
 namespace {
 // Long enough for another instance to finish its save, short enough not to be noticed at exit.
 constexpr int LockWaitMs = 300;
+constexpr int LockRetryMs = 5;
 
 // Names the file store writes as they are; others it escapes, and they are not ours.
 bool PlainKey(const QString &key) {
@@ -231,19 +234,28 @@ bool WriteSettingsFile(const QString &fileName, const TSettingsIntegers &values,
     if (old.exists() ? !old.isFile() : old.isSymLink())
         return false;
 
-    const TWriterTurn writerTurn(fileName);
+    const TWriterTurn writerTurn(fileName, LockWaitMs);
     if (!writerTurn.Safe())
         return false;
     const std::optional<QByteArray> text = MergedText(fileName, values);
     return text && Replace(fileName, *text);
 }
 
-TWriterTurn::TWriterTurn(const QString &fileName) {
+TWriterTurn::TWriterTurn(const QString &fileName, int waitMs) {
+    IgnoreFileSizeSignal(); // the lock file is written too
     const QString lockName = fileName + QStringLiteral(".lock");
     if (!LockPlaceIsSafe(lockName))
         return;
     FLock = std::make_unique<QLockFile>(lockName);
-    bool locked = FLock->tryLock(LockWaitMs);
+    // Tried every few milliseconds: QLockFile's own wait doubles its pauses, and of several
+    // writers waiting at once some would find the lock free only once the wait is over.
+    QElapsedTimer waited;
+    waited.start();
+    bool locked = FLock->tryLock(0);
+    while (!locked && FLock->error() == QLockFile::LockFailedError && !waited.hasExpired(waitMs)) {
+        QThread::msleep(LockRetryMs);
+        locked = FLock->tryLock(0);
+    }
     // A lock file that nobody holds (an empty one, or one whose writer's process number was
     // given to another process) is no lock: away with it. One that a live writer holds stays.
     if (!locked && FLock->error() == QLockFile::LockFailedError && FLock->removeStaleLockFile())

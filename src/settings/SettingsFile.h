@@ -37,12 +37,12 @@ bool FileHoldsExactly(const QString &fileName, const QByteArray &text);
 bool WriteSettingsFile(const QString &fileName, const TSettingsIntegers &values, int waitMs = -1);
 
 // The turn of one writer of `fileName` among the program's processes, taken as WriteSettingsFile
-// takes it (through "<fileName>.lock", a stale lock broken, one not released within a moment done
-// without) and held while the object lives. Not Safe() when the lock file's place holds something
-// that is not a regular file: nothing may be written then.
+// takes it (through "<fileName>.lock", a stale lock broken, one not released within `waitMs`
+// done without) and held while the object lives. Not Safe() when the lock file's place holds
+// something that is not a regular file: nothing may be written then.
 class TWriterTurn {
 public:
-    explicit TWriterTurn(const QString &fileName);
+    TWriterTurn(const QString &fileName, int waitMs);
     ~TWriterTurn();
     Q_DISABLE_COPY_MOVE(TWriterTurn)
 
