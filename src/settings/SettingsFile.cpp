@@ -181,11 +181,9 @@ bool LockPlaceIsSafe(const QString &lockName) {
 } // namespace
 
 bool FileHoldsExactly(const QString &fileName, const QByteArray &text) {
-    // Checked first: reading a FIFO would wait for a writer.
-    if (!QFileInfo(fileName).isFile())
-        return false;
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) && file.size() == text.size() && file.readAll() == text;
+    // Opened as range files are: a FIFO switched in at the name would wait for a writer.
+    const std::optional<QByteArray> held = ReadWholeRegularFile(fileName, text.size());
+    return held && *held == text;
 }
 
 std::optional<qint32> StoredInt32(const QVariant &stored) {
