@@ -3,6 +3,7 @@
 // once with an error, never wait in open() for a writer that does not come. Each case fails
 // within seconds if an open blocks.
 
+#include "EndsWithoutBlocking.h"
 #include "RangeFileError.h"
 #include "RecordAccess.h"
 #include "TestFiles.h"
@@ -12,39 +13,12 @@
 #include <QTest>
 
 #include <atomic>
-#include <functional>
-#include <memory>
 #include <thread>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-// Long enough for a loaded machine, short enough that a blocked open fails the test at once.
-constexpr int BlockedAfterMs = 5000;
-
-// Runs `work` and tells whether it ended within BlockedAfterMs. One that did not is waiting in
-// an open of the FIFO `fifo`: the FIFO is then opened for writing as well, which lets it go.
-bool EndsWithoutBlocking(const std::function<void()> &work, const QString &fifo) {
-    auto done = std::make_shared<std::atomic<bool>>(false);
-    std::thread thread([work, done] {
-        work();
-        *done = true;
-    });
-    for (int waited = 0; waited < BlockedAfterMs && !*done; waited += 10)
-        QTest::qSleep(10);
-    const bool ended = *done;
-    while (!*done) {
-        const int writer = ::open(QFile::encodeName(fifo).constData(), O_RDWR | O_NONBLOCK);
-        if (writer >= 0)
-            ::close(writer);
-        QTest::qSleep(10);
-    }
-    thread.join();
-    return ended;
-}
 
 // Points the link `link` at `target` in one step, as `ln -sfn` through a rename does.
 bool PointLink(const QString &target, const QString &link) {

@@ -3,6 +3,7 @@
 // list whole, what is written can always be read back, and instances saving at once all keep
 // their sets.
 
+#include "EndsWithoutBlocking.h"
 #include "RecentFiles.h"
 
 #include <QDir>
@@ -12,12 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <atomic>
 #include <csignal>
-#include <memory>
-#include <thread>
 
-#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -26,9 +23,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Long enough for a loaded machine, short enough that a blocked open fails the test at once.
-constexpr int BlockedAfterMs = 5000;
 
 QByteArray Contents(const QString &fileName) {
     QFile file(fileName);
@@ -55,26 +49,6 @@ char KindAt(const QString &path) {
     if (S_ISDIR(info.st_mode))
         return 'd';
     return S_ISREG(info.st_mode) ? 'f' : '?';
-}
-
-// Runs `work` and tells whether it ended within BlockedAfterMs. One that did not is waiting in
-// an open of the FIFO `fifo`: the FIFO is then opened for writing as well, which lets it go.
-bool EndsWithoutBlocking(const std::function<void()> &work, const QString &fifo) {
-    auto done = std::make_shared<std::atomic<bool>>(false);
-    std::thread thread([work, done] {
-        work();
-        *done = true;
-    });
-    for (int waited = 0; waited < BlockedAfterMs && !*done; waited += 10)
-        QTest::qSleep(10);
-    const bool ended = *done;
-    if (!ended) {
-        const int writer = ::open(QFile::encodeName(fifo).constData(), O_RDWR | O_NONBLOCK);
-        if (writer >= 0)
-            ::close(writer);
-    }
-    thread.join();
-    return ended;
 }
 
 TRecentFiles OneSet(const QString &name) {
