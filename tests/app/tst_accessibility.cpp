@@ -179,8 +179,14 @@ void TestAccessibility::plotDescriptionNamesEveryFileAtOnce() {
 void TestAccessibility::controlAndBidiCharactersAreEscaped() {
     // A name that reorders what is read after it ("gone<RLO>nib.exe" reads "gone" + "exe.bin"),
     // or holds a tab and a control character, is read out escaped.
+#ifdef Q_OS_WIN
+    // There a control character is no part of any name: the open fails with an error box.
+    const QString raw = FFiles.path(QString::fromUtf8("gone\u202Enib.exe"));
+    const QString escaped = FFiles.path(QStringLiteral("gone\\u202enib.exe"));
+#else
     const QString raw = FFiles.path(QString::fromUtf8("gone\t\x01\u202Enib.exe"));
     const QString escaped = FFiles.path(QStringLiteral("gone\\x09\\x01\\u202enib.exe"));
+#endif
     TFormFixture f({raw});
     QCOMPARE(Accessible(f.child("LabelBlue"))->text(QAccessible::Description),
              escaped + QStringLiteral(" (not found), drawn in blue"));
