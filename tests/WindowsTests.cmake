@@ -123,8 +123,9 @@ add_test(NAME windows_fresh_keys
 set_tests_properties(windows_fresh_keys PROPERTIES FIXTURES_SETUP windows_fresh_keys)
 
 # Not here, as they need what Windows does not have: the POSIX calls of tst_polarfilereader,
-# tst_picturefile, tst_badinputs, tst_plotactions and tst_render (FIFOs, devices, symbolic links,
-# file-size limits); the settings files of tst_registryinteger, tst_registryforminfo, tst_settingsfile,
+# tst_picturefile, tst_badinputs, tst_plotactions, tst_recentstore, tst_recordfifo and tst_render
+# (FIFOs, devices, symbolic links, file-size limits); the settings files of tst_registryinteger,
+# tst_registryforminfo, tst_settingsfile,
 # tst_settingsgarbage and tst_scalechoices (tst_windowsplatform covers the registry); Linux's
 # desktop files, fonts-wine and signals (tst_desktopidentity, tst_designfont, tst_termination);
 # Qt Svg (tst_svgpicture).

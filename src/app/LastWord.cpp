@@ -1,6 +1,7 @@
 #include "LastWord.h"
 
 #include "RegistryFormInfo.h"
+#include "RegistryInteger.h"
 #include "RegistryVariable.h"
 #include "SettingsLocation.h"
 #include "SignalBridge.h"
@@ -23,10 +24,15 @@ TLastWordPlacement::TLastWordPlacement(QWidget *window)
     const QString maker = MakerSegment;
     const QString application = ExecutableBaseName;
     SetLastWord([copy = FCopy, root, maker, application] {
-        TSettingsIntegers values;
+        // What the Close button saves: the choices as they stand, and the placement.
+        TSettingsIntegers values = TRegistryInteger::PublishedIntegers();
         {
             const std::lock_guard lock(copy->Mutex);
-            values = copy->Values;
+            for (const auto &placed : copy->Values) {
+                values.removeIf(
+                    [&placed](const auto &value) { return value.first == placed.first; });
+                values.append(placed);
+            }
         }
         if (!values.isEmpty() && !application.isEmpty())
             WriteKeyIntegers(root, maker, application, values, SaveWaitMs);

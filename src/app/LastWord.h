@@ -11,7 +11,8 @@ class QWidget;
 
 // Keeps the window's placement ready for a save from another thread (the last word said when
 // the program must end while its event loop is busy, see SetLastWord): the seven values are taken
-// whenever the window is shown, moved, resized or changes state, and the last word writes them.
+// whenever the window is shown, moved, resized or changes state, and the last word writes them
+// with the choices the Close button saves too (TRegistryInteger::PublishedIntegers).
 // Lives as long as the window; the last word goes with it.
 class TLastWordPlacement : public QObject {
     Q_OBJECT

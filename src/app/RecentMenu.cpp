@@ -2,6 +2,7 @@
 
 #include "DropFileTarget.h"
 #include "ErrorHandler.h"
+#include "ShownText.h"
 #include "VireonForm.h"
 
 #include <QAction>
@@ -24,9 +25,11 @@ TRecentMenu::TRecentMenu(TFormVireon *form, const QString &storeFile)
 QString TRecentMenu::EntryText(int index, const QStringList &set) {
     QStringList names;
     for (const QString &name : set) {
-        QString shown = QDir::toNativeSeparators(name);
-        if (!QFileInfo(name).isFile())
-            shown += tr(" (not found)");
+        // A tab would start the entry's shortcut text, and other controls cut it short too.
+        QString shown = EscapedForShowing(QDir::toNativeSeparators(name));
+        const QFileInfo info(name);
+        if (!info.isFile())
+            shown += info.exists() ? tr(" (not a file)") : tr(" (not found)");
         names.append(shown);
     }
     // The first nine take their number as a mnemonic; "&" in a name is shown as it is.
@@ -40,7 +43,10 @@ void TRecentMenu::Rebuild() {
     for (qsizetype i = 0; i < FRecent.Sets.size(); ++i) {
         const QStringList set = NativeFileNames(FRecent.Sets[i]);
         QAction *entry = FMenu->addAction(EntryText(int(i), set));
-        entry->setToolTip(set.join(u'\n'));
+        QStringList shownNames;
+        for (const QString &name : set)
+            shownNames.append(EscapedForShowing(QDir::toNativeSeparators(name)));
+        entry->setToolTip(shownNames.join(u'\n'));
         // Exactly as a drop of these names: the set replaces the current one, once the menu has
         // closed (the opening rebuilds this menu).
         connect(
@@ -51,16 +57,16 @@ void TRecentMenu::Rebuild() {
     MenuAction->setEnabled(!FRecent.Sets.isEmpty());
 }
 
-void TRecentMenu::Store() {
-    // Losing the list is no reason to interrupt the user: a failed save is dropped.
-    SaveRecentFiles(FStoreFile, FRecent);
+void TRecentMenu::Store(const std::function<void(TRecentFiles &)> &change) {
+    // Made to what the store holds now, so that what other instances added stays. Losing the
+    // list is no reason to interrupt the user: a failed save is dropped.
+    FRecent = UpdateRecentFiles(FStoreFile, FRecent, change);
 }
 
 void TRecentMenu::Opened(const QStringList &files) {
     if (files.isEmpty())
         return;
-    FRecent.Add(NativeFileNames(files));
-    Store();
+    Store([&files](TRecentFiles &recent) { recent.Add(NativeFileNames(files)); });
     Rebuild();
 }
 
@@ -79,13 +85,11 @@ QString TRecentMenu::SaveName(const QString &suggested) const {
 void TRecentMenu::OpenedFrom(const QString &folder) {
     if (folder.isEmpty() || folder == FRecent.OpenFolder)
         return;
-    FRecent.OpenFolder = folder;
-    Store();
+    Store([&folder](TRecentFiles &recent) { recent.OpenFolder = folder; });
 }
 
 void TRecentMenu::SavedIn(const QString &folder) {
     if (folder.isEmpty() || folder == FRecent.SaveFolder)
         return;
-    FRecent.SaveFolder = folder;
-    Store();
+    Store([&folder](TRecentFiles &recent) { recent.SaveFolder = folder; });
 }

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QAction;
 class QMenu;
 class TFormVireon;
@@ -33,12 +35,14 @@ public:
     void SavedIn(const QString &folder);
 
     const TRecentFiles &Recent() const { return FRecent; }
-    // The text of the menu entry for `set`: its names, and "(not found)" after each that is gone.
+    // The text of the menu entry for `set`: its names (control and bidirectional characters
+    // escaped), "(not found)" after each that is gone and "(not a file)" after a FIFO, a device
+    // or a folder.
     static QString EntryText(int index, const QStringList &set);
 
 private:
     void Rebuild();
-    void Store();
+    void Store(const std::function<void(TRecentFiles &)> &change);
 
     TFormVireon *FForm;
     QString FStoreFile;

@@ -34,7 +34,7 @@ QAction *TScaleChoices::MakeChoice(const QString &text, const char *objectName,
     action->setCheckable(true);
     action->setChecked(setting.Value != 0);
     connect(action, &QAction::toggled, this, [this, &setting](bool on) {
-        setting.Value = on ? 1 : 0;
+        setting.Set(on ? 1 : 0);
         RunHandler(FWindow, FRedraw);
     });
     return action;

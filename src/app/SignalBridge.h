@@ -37,6 +37,7 @@ private:
 // must not wait for it: where the system has such signals, a thread of the bridge's own waits
 // TerminationGraceMs after the first one, and if the program is still there then, it says the
 // last word (see SetLastWord) and ends the process at once, with exit status 0 as a close gives.
+// SIGXFSZ is ignored from then on.
 void CloseOnTerminationSignals(QWidget *window);
 
 inline constexpr int TerminationGraceMs = 300;

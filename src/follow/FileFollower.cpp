@@ -138,11 +138,14 @@ void TFileFollower::Rewatch(bool replace) {
         wanted.append(path);
     };
     QSet<QString> foldersWanted;
+    FWaiting = false;
     for (const QString &file : std::as_const(FFiles)) {
         const QString folder = QDir::cleanPath(QFileInfo(file).absolutePath());
         if (!foldersWanted.contains(folder)) {
             foldersWanted.insert(folder);
-            want(ExistingFolderAtOrAbove(folder));
+            const QString existing = ExistingFolderAtOrAbove(folder);
+            FWaiting = FWaiting || existing != folder;
+            want(existing);
         }
         if (FSeen.value(file).Exists)
             want(file);
@@ -176,9 +179,10 @@ void TFileFollower::FolderChanged(const QString &path) {
         return;
     const QString folder = QDir::cleanPath(path);
     const auto own = FFolderFiles.constFind(folder);
-    // A folder above a missing one (it may have come back), or a folder of ours that is gone:
+    // A folder above a missing one (it may have come back, at any depth below it, however long
+    // it was gone; the folder may hold files of the set too), or a folder of ours that is gone:
     // the watches move to where the folders are now.
-    const bool above = own == FFolderFiles.cend();
+    const bool above = own == FFolderFiles.cend() || FWaiting;
     if (above || !QFileInfo(folder).isDir())
         Rewatch(false);
     const QStringList &files = above ? FFiles : *own;

@@ -105,6 +105,7 @@ private:
     QHash<QString, TDiskState> FSeen;         // absolute file -> state at the last setFiles()
     int FWatchLimit = DefaultWatchLimit;
     bool FEnabled = true;
+    bool FWaiting = false; // a folder of the set is missing and waited for above it
     TFollowShortfall FShortfall = TFollowShortfall::None;
     TWatchRefusal FRefusal = TWatchRefusal::Unknown;
 };

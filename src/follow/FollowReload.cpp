@@ -80,7 +80,7 @@ TFollowReload::~TFollowReload() {
 }
 
 void TFollowReload::SetFollowing(bool on) {
-    FSetting.Value = on ? 1 : 0;
+    FSetting.Set(on ? 1 : 0);
     FFollower.setEnabled(on);
     // Whatever changed while nobody was looking.
     if (on && !FFollower.files().isEmpty())

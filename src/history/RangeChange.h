@@ -7,7 +7,7 @@
 struct TRangeChange {
     int Gained = 0;
     int Lost = 0;
-    double MeanChange = 0.0; // 0 when no bearing has two finite ranges
+    double MeanChange = 0.0; // 0 when no bearing has two finite ranges; always finite
 };
 
 TRangeChange ChangeBetween(const TBearingValues &from, const TBearingValues &to);

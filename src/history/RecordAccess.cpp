@@ -1,13 +1,12 @@
 #include "RecordAccess.h"
 
+#include "FileAccess.h"
 #include "HostOrder.h"
 #include "RangeFileError.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -21,33 +20,39 @@ namespace {
 constexpr qint64 RecordsPerChunk = 91;
 constexpr int ChunksPerProgress = 16;
 
-QString OpenErrorMessage(const QFile &file) {
-    switch (file.error()) {
-    case QFileDevice::PermissionsError:
-        return FileErrorMessage(EACCES);
-    case QFileDevice::OpenError:
-        return file.exists() ? FileErrorMessage(EIO) : FileErrorMessage(ENOENT);
-    default:
-        return FileErrorMessage(EIO);
+const QString BeyondEnd = QStringLiteral("Read beyond end of file");
+
+// A range file opened as the reader opens it: a FIFO switched in at its name since it was looked
+// at does not block the open, and what the open reached is read only if it is a regular file
+// (anything else holds no records).
+class TRecordFile {
+public:
+    explicit TRecordFile(const QString &path)
+        : FOpened(OpenRangeFile(path)) {
+        if (FOpened.File < 0)
+            throw TRangeFileError(FileErrorMessage(FOpened.Error));
+        if (!FOpened.Regular) {
+            CloseRangeFile(FOpened.File);
+            throw TRangeFileError(BeyondEnd);
+        }
     }
-}
+    ~TRecordFile() { CloseRangeFile(FOpened.File); }
+    Q_DISABLE_COPY_MOVE(TRecordFile)
 
-void Open(QFile &file) {
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        throw TRangeFileError(OpenErrorMessage(file));
-}
+    qint64 Size() const { return FOpened.Size; }
 
-void ReadExactly(QFile &file, char *into, qint64 bytes) {
-    qint64 done = 0;
-    while (done < bytes) {
-        const qint64 got = file.read(into + done, bytes - done);
+    void ReadExactly(char *into, qint64 bytes, qint64 offset) const {
+        int error = 0;
+        const qint64 got = ReadAt(FOpened.File, into, bytes, offset, &error);
         if (got < 0)
-            throw TRangeFileError(FileErrorMessage(EIO));
-        if (got == 0)
-            throw TRangeFileError(QStringLiteral("Read beyond end of file"));
-        done += got;
+            throw TRangeFileError(FileErrorMessage(error));
+        if (got < bytes)
+            throw TRangeFileError(BeyondEnd);
     }
-}
+
+private:
+    TOpenedFile FOpened;
+};
 
 } // namespace
 
@@ -59,12 +64,11 @@ qint64 RecordCountOf(const QString &path) {
 }
 
 void ReadRecordAt(const QString &path, qint64 index, TFileRecord &record) {
-    QFile file(path);
-    Open(file);
-    if (index < 0 || (index + 1) * RecordBytes > file.size() || !file.seek(index * RecordBytes))
-        throw TRangeFileError(QStringLiteral("Read beyond end of file"));
+    const TRecordFile file(path);
+    if (index < 0 || index >= file.Size() / RecordBytes)
+        throw TRangeFileError(BeyondEnd);
     TFileRecord read;
-    ReadExactly(file, reinterpret_cast<char *>(&read), RecordBytes);
+    file.ReadExactly(reinterpret_cast<char *>(&read), RecordBytes, index * RecordBytes);
     SwapToHostOrder(read.Ranges.data(), ValuesPerRecord);
     record = read;
 }
@@ -124,18 +128,17 @@ namespace {
 template <typename TFold>
 void ReadSpan(const QString &path, qint64 first, qint64 last, const TReadProgress &progress,
               TFold &&fold) {
-    QFile file(path);
-    Open(file);
-    if (first < 0 || last < first || (last + 1) * RecordBytes > file.size() ||
-        !file.seek(first * RecordBytes))
-        throw TRangeFileError(QStringLiteral("Read beyond end of file"));
+    const TRecordFile file(path);
+    if (first < 0 || last < first || last >= file.Size() / RecordBytes)
+        throw TRangeFileError(BeyondEnd);
     const qint64 total = last - first + 1;
     const auto buffer = std::make_unique_for_overwrite<double[]>(
         std::size_t(std::min(RecordsPerChunk, total) * ValuesPerRecord));
     qint64 done = 0;
     for (int chunks = 1; done < total; ++chunks) {
         const qint64 want = std::min(RecordsPerChunk, total - done);
-        ReadExactly(file, reinterpret_cast<char *>(buffer.get()), want * RecordBytes);
+        file.ReadExactly(reinterpret_cast<char *>(buffer.get()), want * RecordBytes,
+                         (first + done) * RecordBytes);
         SwapToHostOrder(buffer.get(), qsizetype(want * ValuesPerRecord));
         fold(static_cast<const double *>(buffer.get()), qsizetype(want));
         done += want;

@@ -45,7 +45,8 @@ TViewChoice FollowedToEnd(const TViewChoice &choice, qint64 recordCount) {
 std::optional<qint64> RecordIndexOf(qint64 number, qint64 count) {
     if (number > 0 && number <= count)
         return number - 1;
-    if (number < 0 && -number <= count)
+    // Compared without negating: the most negative number has no positive counterpart.
+    if (number < 0 && number >= -count)
         return count + number;
     return std::nullopt;
 }

@@ -3,6 +3,7 @@
 #include "DesignFont.h"
 #include "ErrorHandler.h"
 #include "FileHistory.h"
+#include "FileIdentity.h"
 #include "GeoSite.h"
 #include "Geodesy.h"
 #include "GisExport.h"
@@ -21,6 +22,8 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 
 #include <cmath>
 #include <cstdio>
@@ -29,6 +32,9 @@
 #include <optional>
 
 namespace {
+
+// As many links as the system follows in one name before it calls it a loop.
+constexpr int MaxLinksFollowed = 40;
 
 // Command-line words for the items of the window's two lists, by item.
 const QStringList BlockingWords{QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("5"),
@@ -181,6 +187,28 @@ std::optional<double> MaxRangeOf(const QCommandLineParser &parser,
     return range;
 }
 
+// Where a write to `name` lands: the links at the name followed (as the writer follows them,
+// dangling or not) and the folder made canonical. Empty for a link loop.
+QString WrittenPath(const QString &name) {
+    QFileInfo info(name);
+    for (int links = 0; info.isSymLink(); ++links) {
+        if (links == MaxLinksFollowed)
+            return {};
+        info = QFileInfo(info.absoluteDir(), info.symLinkTarget());
+    }
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return QDir(folder.isEmpty() ? info.absolutePath() : folder).filePath(info.fileName());
+}
+
+// Whether the picture and the chart would be written to one file, the one replacing the other.
+bool OneFileForBoth(const QString &outputName, const QString &historyName) {
+    if (outputName.isEmpty() || historyName.isEmpty())
+        return false;
+    const QString output = WrittenPath(outputName);
+    return SameFile(outputName, historyName) ||
+           (!output.isEmpty() && output == WrittenPath(historyName));
+}
+
 } // namespace
 
 int RunRenderCommand(const QStringList &arguments) {
@@ -315,6 +343,9 @@ int RunRenderCommand(const QStringList &arguments) {
                                        "LAT,LON"));
     if (!historyName.isEmpty() && !PictureFormatOf(historyName))
         return BadCommandLine(UnknownPictureFormatMessage(historyName));
+    if (OneFileForBoth(outputName, historyName))
+        return BadCommandLine(QStringLiteral("-o and --history name the same file \"%1\"")
+                                  .arg(QDir::toNativeSeparators(historyName)));
     if (int(parser.isSet(record)) + int(parser.isSet(envelope)) + int(parser.isSet(change)) > 1)
         return BadCommandLine(QStringLiteral("--record, --envelope and --change exclude each "
                                              "other"));

@@ -1,5 +1,26 @@
 #include "RegistryInteger.h"
 
+#include <map>
+#include <mutex>
+
+namespace {
+struct TPublished {
+    std::mutex Mutex;
+    std::map<QString, qint32> Values;
+};
+
+TPublished &Published() {
+    static auto *const published = new TPublished; // never freed: read while the program ends
+    return *published;
+}
+
+void Publish(const QString &name, qint32 value) {
+    TPublished &published = Published();
+    const std::lock_guard lock(published.Mutex);
+    published.Values[name] = value;
+}
+} // namespace
+
 TRegistryInteger::TRegistryInteger(const QString &name, qint32 defaultValue)
     : TRegistryVariable(name)
     , Value(defaultValue) {
@@ -9,11 +30,26 @@ TRegistryInteger::TRegistryInteger(const QString &name, qint32 defaultValue)
     } catch (...) {
         // The default stands.
     }
+    Publish(ValueName, Value);
 }
 
 TRegistryInteger::~TRegistryInteger() {
     if (FSaved != Value)
         TRegistryInteger::SaveValue();
+}
+
+void TRegistryInteger::Set(qint32 value) {
+    Value = value;
+    Publish(ValueName, Value);
+}
+
+TSettingsIntegers TRegistryInteger::PublishedIntegers() {
+    TPublished &published = Published();
+    const std::lock_guard lock(published.Mutex);
+    TSettingsIntegers values;
+    for (const auto &[name, value] : published.Values)
+        values.append({name, value});
+    return values;
 }
 
 void TRegistryInteger::SaveValue() {

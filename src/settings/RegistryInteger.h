@@ -25,7 +25,15 @@ public:
     // and not changed since saves nothing when it is destroyed. All belong to the same key.
     static void SaveValues(const QList<TRegistryInteger *> &variables);
 
-    qint32 Value; // callers read and write it directly
+    qint32 Value; // callers read and write it directly, or through Set
+
+    // Sets Value and makes it known to PublishedIntegers: a value the user changes is set so, to
+    // be saved by the last word when the program must end at once.
+    void Set(qint32 value);
+
+    // The values of every integer of the program's key as they were made or last Set, by name:
+    // what the variables would save when they are destroyed. Safe on any thread.
+    static TSettingsIntegers PublishedIntegers();
 
 private:
     std::optional<qint32> FSaved; // the value last saved, while it still is the value

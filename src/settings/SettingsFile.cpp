@@ -1,19 +1,23 @@
 #include "SettingsFile.h"
 
 #include "FileSizeSignal.h"
+#include "WholeFile.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSaveFile>
 #include <QSettings>
+#include <QThread>
 
 #include <algorithm>
 #include <limits>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -22,6 +26,7 @@
 namespace {
 // Long enough for another instance to finish its save, short enough not to be noticed at exit.
 constexpr int LockWaitMs = 300;
+constexpr int LockRetryMs = 5;
 
 // Names the file store writes as they are; others it escapes, and they are not ours.
 bool PlainKey(const QString &key) {
@@ -54,10 +59,34 @@ TKeyMap StoredIntegers(const QString &fileName, bool &readable) {
     return stored;
 }
 
-QByteArray IniText(const TKeyMap &values) {
+// The largest settings file whose other sections are carried over into a save.
+constexpr qint64 MaxCarriedBytes = 16 << 20;
+
+// The sections of the INI text `text` other than the top level ("[General]", and what stands
+// before the first section), line for line as they stand: added by hand or by another program,
+// they are no values of ours and stay as they are.
+QByteArray OtherSections(const QByteArray &text) {
+    QByteArray kept;
+    bool inOther = false;
+    QList<QByteArray> lines = text.split('\n');
+    if (!lines.isEmpty() && lines.back().isEmpty())
+        lines.removeLast(); // what follows the last line end
+    for (const QByteArray &line : std::as_const(lines)) {
+        const QByteArray trimmed = line.trimmed();
+        if (trimmed.startsWith('[') && trimmed.contains(']'))
+            inOther = trimmed.mid(1, trimmed.indexOf(']') - 1).trimmed() != "General";
+        if (inOther)
+            kept += line + '\n';
+    }
+    return kept;
+}
+
+QByteArray IniText(const TKeyMap &values, const QByteArray &otherSections) {
     QByteArray text("[General]\n");
     for (const auto &[key, value] : values)
         text += key.toLatin1() + '=' + QByteArray::number(value) + '\n';
+    if (!otherSections.isEmpty())
+        text += '\n' + otherSections;
     return text;
 }
 
@@ -104,7 +133,8 @@ std::optional<QByteArray> MergedText(const QString &fileName, const TSettingsInt
         return std::nullopt;
     for (const auto &[key, value] : values)
         merged[key] = value;
-    return IniText(merged);
+    const std::optional<QByteArray> old = ReadWholeRegularFile(fileName, MaxCarriedBytes);
+    return IniText(merged, old ? OtherSections(*old) : QByteArray());
 }
 
 bool HoldsAlready(const QString &fileName, const TSettingsIntegers &values) {
@@ -151,11 +181,9 @@ bool LockPlaceIsSafe(const QString &lockName) {
 } // namespace
 
 bool FileHoldsExactly(const QString &fileName, const QByteArray &text) {
-    // Checked first: reading a FIFO would wait for a writer.
-    if (!QFileInfo(fileName).isFile())
-        return false;
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) && file.size() == text.size() && file.readAll() == text;
+    // Opened as range files are: a FIFO switched in at the name would wait for a writer.
+    const std::optional<QByteArray> held = ReadWholeRegularFile(fileName, text.size());
+    return held && *held == text;
 }
 
 std::optional<qint32> StoredInt32(const QVariant &stored) {
@@ -204,18 +232,41 @@ bool WriteSettingsFile(const QString &fileName, const TSettingsIntegers &values,
     if (old.exists() ? !old.isFile() : old.isSymLink())
         return false;
 
-    const QString lockName = fileName + QStringLiteral(".lock");
-    if (!LockPlaceIsSafe(lockName))
+    const TWriterTurn writerTurn(fileName, LockWaitMs);
+    if (!writerTurn.Safe())
         return false;
-    QLockFile lock(lockName);
-    bool locked = lock.tryLock(LockWaitMs);
-    // A lock file that nobody holds (an empty one, or one whose writer's process number was
-    // given to another process) is no lock: away with it. One that a live writer holds stays.
-    if (!locked && lock.error() == QLockFile::LockFailedError && lock.removeStaleLockFile())
-        locked = lock.tryLock(0);
-    if (locked)
-        RemoveLeftovers(fileName);
-
     const std::optional<QByteArray> text = MergedText(fileName, values);
     return text && Replace(fileName, *text);
+}
+
+TWriterTurn::TWriterTurn(const QString &fileName, int waitMs) {
+    IgnoreFileSizeSignal(); // the lock file is written too
+    const QString lockName = fileName + QStringLiteral(".lock");
+    if (!LockPlaceIsSafe(lockName))
+        return;
+    FLock = std::make_unique<QLockFile>(lockName);
+    // Tried every few milliseconds: QLockFile's own wait doubles its pauses, and of several
+    // writers waiting at once some would find the lock free only once the wait is over.
+    QElapsedTimer waited;
+    waited.start();
+    bool locked = FLock->tryLock(0);
+    while (!locked && FLock->error() == QLockFile::LockFailedError && !waited.hasExpired(waitMs)) {
+        QThread::msleep(LockRetryMs);
+        locked = FLock->tryLock(0);
+    }
+    // A lock file that nobody holds (an empty one, or one whose writer's process number was
+    // given to another process) is no lock: away with it. One that a live writer holds stays.
+    if (!locked && FLock->error() == QLockFile::LockFailedError && FLock->removeStaleLockFile())
+        locked = FLock->tryLock(0);
+    if (locked)
+        RemoveLeftovers(fileName);
+}
+
+TWriterTurn::~TWriterTurn() = default;
+
+bool ReplaceWholeFile(const QString &fileName, const QByteArray &text) {
+    const QFileInfo old(fileName);
+    if (old.exists() ? !old.isFile() : old.isSymLink())
+        return false;
+    return Replace(fileName, text);
 }

@@ -32,6 +32,7 @@ bool HomelessStore(const QString &storeFile) {
 }
 
 void InitRegistryVariables(const QString &executableFileName) {
+    IgnoreRelativeConfigHome();
     const QFileInfo info(executableFileName);
     const QString fileName = info.fileName();
     const bool machine = IsMachineExecutable(fileName);

@@ -33,6 +33,7 @@ extern QString ExecutableBaseName; // file name of the executable without folder
 // Chooses the maker segment and the hive from the executable's file name (a folder, if given,
 // is ignored) and remembers its base name for the key path. The name is compared in upper case
 // with "MORVELIN.EXE"; where executables carry no extension (not Windows), "MORVELIN" counts too.
+// A relative XDG_CONFIG_HOME is ignored from then on, as the base directory rules ask.
 void InitRegistryVariables(const QString &executableFileName);
 
 // "\Software\" + maker + "\" + application.
@@ -58,6 +59,12 @@ bool HomelessStore(const QString &storeFile);
 
 // The store itself, one file per platform: SettingsStore_win.cpp is the registry,
 // SettingsStore_posix.cpp Qt's settings file.
+
+// Where the store is a file below the XDG folders, makes a relative XDG_CONFIG_HOME ignored, as
+// the base directory rules ask: the toolkit would take it from the current folder, and each
+// folder the program is started in would get settings of its own. HOME's ".config" is used then.
+// (Called by InitRegistryVariables.)
+void IgnoreRelativeConfigHome();
 
 // Whether the key exists, found without creating it. Where the store is a file, only a regular
 // file (or a link to one) counts: a folder or a device at its place holds no key.

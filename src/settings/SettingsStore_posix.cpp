@@ -2,6 +2,7 @@
 #include "SettingsLocation.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 
@@ -49,4 +50,15 @@ bool WriteSettingsIntegers(TRegistryRoot root, const QString &maker, const QStri
     // Written by hand: QSettings (Qt 6.4) commits its new file even when writing it failed, and
     // waits half a minute on a lock file left empty.
     return WriteSettingsFile(SettingsStoreFile(root, maker, application), values, waitMs);
+}
+
+void IgnoreRelativeConfigHome() {
+    const QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (configHome.isEmpty() || QDir::isAbsolutePath(configHome))
+        return;
+    // Gone for the toolkit's other users of the XDG folders too.
+    qunsetenv("XDG_CONFIG_HOME");
+    const QString folder = QDir(QDir::homePath()).filePath(QStringLiteral(".config"));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
 }

@@ -85,3 +85,7 @@ bool WriteSettingsIntegers(TRegistryRoot root, const QString &maker, const QStri
     }
     return ::RegFlushKey(key.Key) == ERROR_SUCCESS && written;
 }
+
+void IgnoreRelativeConfigHome() {
+    // The registry knows no XDG_CONFIG_HOME.
+}

@@ -40,6 +40,7 @@ private Q_SLOTS:
     void controls();
     void legendAndPlotFollowTheReload();
     void plotDescriptionNamesEveryFileAtOnce();
+    void controlAndBidiCharactersAreEscaped();
     void rawDataTextAtTheCursor();
     void readoutAnnouncedOnceAQuietTime();
 
@@ -179,6 +180,28 @@ void TestAccessibility::plotDescriptionNamesEveryFileAtOnce() {
              QStringLiteral("Range rings and the outlines of %1. Legend: Blue: Ranges from: 5.0 "
                             "to 5.0 nm, %2")
                  .arg(drawn.first(), names.first()));
+}
+
+void TestAccessibility::controlAndBidiCharactersAreEscaped() {
+    // A name that reorders what is read after it ("gone<RLO>nib.exe" reads "gone" + "exe.bin"),
+    // or holds a tab and a control character, is read out escaped.
+#ifdef Q_OS_WIN
+    // There a control character is no part of any name: the open fails with an error box.
+    const QString raw = FFiles.path(QString::fromUtf8("gone\u202Enib.exe"));
+    const QString escaped = FFiles.path(QStringLiteral("gone\\u202enib.exe"));
+#else
+    const QString raw = FFiles.path(QString::fromUtf8("gone\t\x01\u202Enib.exe"));
+    const QString escaped = FFiles.path(QStringLiteral("gone\\x09\\x01\\u202enib.exe"));
+#endif
+    TFormFixture f({raw});
+    QCOMPARE(Accessible(f.child("LabelBlue"))->text(QAccessible::Description),
+             escaped + QStringLiteral(" (not found), drawn in blue"));
+    const QString plot = Accessible(f.child("ImagePolarPlot"))->text(QAccessible::Description);
+    QCOMPARE(plot, QStringLiteral("Range rings and the outlines of %1 in blue. Legend: "
+                                  "Blue: Ranges from: 0.0 to 0.0 nm, %1 (not found)")
+                       .arg(escaped));
+    for (const QChar c : plot)
+        QVERIFY2(c.unicode() >= 0x20 && c.unicode() != 0x202e, qPrintable(plot));
 }
 
 void TestAccessibility::rawDataTextAtTheCursor() {

@@ -34,6 +34,7 @@
 #include <functional>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -104,6 +105,8 @@ private Q_SLOTS:
     void printToAPdfThatCannotBeWrittenSaysSo_data();
     void printToAPdfThatCannotBeWrittenSaysSo();
     void recentFilesReopenSets();
+    void recentEntriesShowEachName_data();
+    void recentEntriesShowEachName();
     void dialogsStartWhereTheyWereLastUsed();
 
 private:
@@ -541,6 +544,49 @@ void TestPlotActions::recentFilesReopenSets() {
     QCOMPARE(RecentEntries(ActionsOf(again)),
              (QStringList{"&1 " + FA, "&2 " + gone + " (not found)", "&3 " + FB + ", " + FC}));
     QFile::remove(RecentFilesStore());
+}
+
+void TestPlotActions::recentEntriesShowEachName_data() {
+    QTest::addColumn<QString>("name");  // in the test's folder
+    QTest::addColumn<QString>("make");  // what is made there: "file", "fifo", "folder", ""
+    QTest::addColumn<QString>("shown"); // after the folder and the slash
+    QTest::newRow("a FIFO") << "pipe.bin"
+                            << "fifo"
+                            << "pipe.bin (not a file)";
+    QTest::newRow("a folder") << "sub"
+                              << "folder"
+                              << "sub (not a file)";
+    QTest::newRow("gone") << "gone.bin"
+                          << ""
+                          << "gone.bin (not found)";
+    // A tab would start the entry's shortcut text: the rest of the set would not show.
+    QTest::newRow("a tab") << "a\tb.bin"
+                           << "file"
+                           << "a\\x09b.bin";
+    QTest::newRow("a line end") << "a\nb.bin"
+                                << "file"
+                                << "a\\x0ab.bin";
+    QTest::newRow("a right-to-left override") << QString::fromUtf8("evil\u202Enib.exe") << "file"
+                                              << "evil\\u202enib.exe";
+}
+
+void TestPlotActions::recentEntriesShowEachName() {
+    QFETCH(QString, name);
+    QFETCH(QString, make);
+    QFETCH(QString, shown);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    if (make == QStringLiteral("file"))
+        QVERIFY(QFile::copy(FA, path));
+    else if (make == QStringLiteral("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+    else if (make == QStringLiteral("folder"))
+        QVERIFY(QDir().mkpath(path));
+    const QString folder = QDir::toNativeSeparators(dir.path()) + QDir::separator();
+    QCOMPARE(TRecentMenu::EntryText(0, {path, FA}), "&1 " + folder + shown + ", " + FA);
+    // The device every system has is no file either.
+    QCOMPARE(TRecentMenu::EntryText(9, {QStringLiteral("/dev/null")}),
+             QStringLiteral("10 /dev/null (not a file)"));
 }
 
 void TestPlotActions::dialogsStartWhereTheyWereLastUsed() {

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -44,6 +45,8 @@ class TestTermination : public QObject {
 private Q_SLOTS:
     void endsSoonWhateverItDoes_data();
     void endsSoonWhateverItDoes();
+    void savesWhatTheCloseButtonSaves_data();
+    void savesWhatTheCloseButtonSaves();
     void aNameNotValidUtf8IsRefused();
 };
 
@@ -108,6 +111,91 @@ void TestTermination::endsSoonWhateverItDoes() {
                                  : QByteArray();
     QCOMPARE(saved.contains("FormLeft="), placement);
     QCOMPARE(saved.count('=') >= 7, placement);
+}
+
+void TestTermination::savesWhatTheCloseButtonSaves_data() {
+    QTest::addColumn<QString>("hostile"); // what the program meets
+    QTest::addColumn<bool>("saved");      // whether the settings can be written at all
+    // The lock cannot be judged: its writer may live on the other host. The save waits for it,
+    // then is made without it, and the emergency save at the end must hold everything too.
+    QTest::newRow("a stale lock naming another host") << "lock" << true;
+    // XDG says to ignore it: the settings go to HOME's .config, not below the current folder.
+    QTest::newRow("a relative XDG_CONFIG_HOME") << "relative" << true;
+    // prlimit --fsize=0: every write fails; none may end the program with SIGXFSZ.
+    QTest::newRow("a file-size limit of 0") << "fsize" << false;
+}
+
+void TestTermination::savesWhatTheCloseButtonSaves() {
+    QFETCH(QString, hostile);
+    QFETCH(bool, saved);
+    QTemporaryDir home;
+    const QString folder = home.filePath(QStringLiteral(".config/Kestova"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString settings = folder + QStringLiteral("/vireon.conf");
+    QFile data(home.filePath(QStringLiteral("polardata.bin")));
+    QVERIFY(data.open(QIODevice::WriteOnly));
+    QVERIFY(data.write(QByteArray(5760, '\0')) == 5760);
+    data.close();
+    const QByteArray old("[General]\nFormLeft=7\n");
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QString program = QStringLiteral(VIREON_PROGRAM);
+    QStringList arguments{QStringLiteral("polardata.bin")};
+    if (hostile == QStringLiteral("lock")) {
+        QFile lock(settings + QStringLiteral(".lock"));
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        lock.write("4242\nvireon\nreceiver-host-on-the-hill\n");
+    } else if (hostile == QStringLiteral("relative")) {
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QStringLiteral("config"));
+    } else {
+        QFile file(settings);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(old);
+        file.close();
+        program = QStandardPaths::findExecutable(QStringLiteral("prlimit"));
+        if (program.isEmpty())
+            QSKIP("prlimit (util-linux) is not installed");
+        arguments = QStringList{QStringLiteral("--fsize=0"), QStringLiteral("--"),
+                                QStringLiteral(VIREON_PROGRAM)} +
+                    arguments;
+    }
+
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(home.path());
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(program, arguments);
+    QVERIFY(process.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(CatchesTerm(process.processId()) ||
+                                 process.state() == QProcess::NotRunning,
+                             StartTimeoutMs);
+    QCOMPARE(process.state(), QProcess::Running);
+    QTest::qWait(1000); // the file read, the recent list saved (or not)
+    ::kill(pid_t(process.processId()), SIGTERM);
+    const bool ended = process.waitForFinished(EndTimeoutMs);
+    if (!ended) {
+        process.kill();
+        process.waitForFinished();
+    }
+    QVERIFY2(ended, "still running after SIGTERM");
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+
+    QFile file(settings);
+    const QByteArray text = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    if (!saved) {
+        QCOMPARE(text, old);
+        return;
+    }
+    // The placement and every choice of the window's menus, as a click on Close saves them.
+    for (const char *name : {"FormLeft=", "FormClientHeight=", "FitRings=", "RangeLabels=",
+                             "BearingMarks=", "FollowFileChanges="})
+        QVERIFY2(text.contains(name), text.constData());
+    QVERIFY(QFileInfo(folder + QStringLiteral("/vireon.recent.json")).isFile());
+    QVERIFY(!QFileInfo::exists(home.filePath(QStringLiteral("config"))));
 }
 
 void TestTermination::aNameNotValidUtf8IsRefused() {

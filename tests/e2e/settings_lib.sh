@@ -29,11 +29,12 @@ plant_set() {
 }
 
 # stray_files: files next to the settings file other than itself, the recent files' list and the
-# lock files a killed run may leave (the process number in them tells the next run that they are
-# stale, and it clears them away).
+# lock files a killed run may leave, the settings file's and the list's (the process number in
+# them tells the next run that they are stale, and it clears them away).
 stray_files() {
     find "$(dirname "$SETTINGS_FILE")" -mindepth 1 ! -name "$(basename "$SETTINGS_FILE")" \
         ! -name "$(basename "$SETTINGS_FILE" .conf).recent.json" \
+        ! -name "$(basename "$SETTINGS_FILE" .conf).recent.json.lock" \
         ! -name "$(basename "$SETTINGS_FILE").lock" ! -name '*.lock.rmlock*' -printf '%f '
 }
 

@@ -203,12 +203,23 @@ void TestFileFollower::offWatchesNothing() {
 void TestFileFollower::aFolderThatComesBackIsWatchedAgain_data() {
     // How deep the followed file's folder lies below the folder that is deleted and made again.
     QTest::addColumn<QString>("below");
-    QTest::newRow("the file's folder") << "d";
-    QTest::newRow("two folders up") << "d/e/f";
+    QTest::addColumn<int>("pause");   // how long it stays away once the reload has found it gone
+    QTest::addColumn<bool>("beside"); // whether a file in the folder above is followed too
+    QTest::newRow("the file's folder") << "d" << 0 << false;
+    QTest::newRow("two folders up") << "d/e/f" << 0 << false;
+    // rm -rf d; sleep 3; mkdir d; cp g d/f.bin
+    QTest::newRow("the file's folder, back after a pause") << "d" << 3000 << false;
+    QTest::newRow("two folders up, back after a pause") << "d/e/f" << 3000 << false;
+    // The folder above is watched for its own file already.
+    QTest::newRow("below a folder of the set") << "d" << 0 << true;
+    QTest::newRow("two folders below a folder of the set, after a pause")
+        << "d/e/f" << 3000 << true;
 }
 
 void TestFileFollower::aFolderThatComesBackIsWatchedAgain() {
     QFETCH(QString, below);
+    QFETCH(int, pause);
+    QFETCH(bool, beside);
 #ifdef Q_OS_WIN
     // There a deleted folder stays until the watch on it lets go, so the one above it is not
     // empty and cannot be deleted while the file below is followed.
@@ -221,26 +232,34 @@ void TestFileFollower::aFolderThatComesBackIsWatchedAgain() {
     const QString path = folder + QStringLiteral("/f.bin");
     QVERIFY(QDir().mkpath(folder));
     QVERIFY(DiskChanges::Create(path, Records(1)));
+    QStringList set{path};
+    if (beside)
+        set.append(files.writeBytes("beside.bin", Records(1)));
     TFileFollower follower;
     QSignalSpy changed(&follower, &TFileFollower::Changed);
-    follower.setFiles({path});
+    follower.setFiles(set);
 
     // rm -rf d: the reload that follows finds the file gone.
     QVERIFY(QDir(top).removeRecursively());
     QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 1, Timeout);
-    follower.setFiles({path});
+    follower.setFiles(set);
+    QTest::qWait(pause);
+    QCOMPARE(changed.count(), 1);
     // mkdir d; cp g d/f.bin
     QVERIFY(QDir().mkpath(folder));
     QVERIFY(DiskChanges::Create(path, Records(1)));
     QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 2, Timeout);
-    follower.setFiles({path});
+    follower.setFiles(set);
     QVERIFY(follower.followsAll());
-    // ... and the writer goes on appending.
-    for (int count = 3; count <= 4; ++count) {
-        QVERIFY(DiskChanges::Append(path, Records(1)));
-        QTRY_COMPARE_WITH_TIMEOUT(changed.count(), count, Timeout);
-        follower.setFiles({path});
-    }
+    // ... and the writer goes on appending, and renaming a new file over it.
+    QVERIFY(DiskChanges::Append(path, Records(1)));
+    QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 3, Timeout);
+    follower.setFiles(set);
+    QVERIFY(DiskChanges::RenameOver(path, Records(3)));
+    QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 4, Timeout);
+    follower.setFiles(set);
+    QVERIFY(DiskChanges::Append(path, Records(1)));
+    QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 5, Timeout);
 }
 
 void TestFileFollower::aFileThatKeepsChangingIsReported() {

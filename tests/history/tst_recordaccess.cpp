@@ -206,6 +206,21 @@ void TestRecordAccess::change_data() {
     unknown[5] = NaN;
     unknown[6] = 460.0; // the only finite change, 360 spread over 359 bearings
     QTest::newRow("a NaN is no change") << flat << unknown << 1 << 0 << 360.0 / 359.0;
+    // Each difference, and the sum, lies beyond the largest double; the mean of the halves not.
+    constexpr double Largest = std::numeric_limits<double>::max();
+    TBearingValues high;
+    high.fill(1.7e308);
+    TBearingValues low;
+    low.fill(-1.7e308);
+    TBearingValues mixed = high;
+    for (std::size_t b = 0; b < 90; ++b)
+        mixed[b] = -1.7e308;
+    QTest::newRow("from 1.7e308 to -1.7e308: the largest loss there is")
+        << high << low << 0 << 360 << -Largest;
+    QTest::newRow("a quarter from 1.7e308 to -1.7e308") << high << mixed << 0 << 90 << -0.85e308;
+    TBearingValues half = high;
+    std::fill(half.begin(), half.begin() + 180, 0.85e308);
+    QTest::newRow("half of them halved") << high << half << 0 << 180 << -0.425e308;
 }
 
 void TestRecordAccess::change() {
@@ -217,8 +232,9 @@ void TestRecordAccess::change() {
     const TRangeChange change = ChangeBetween(from, to);
     QCOMPARE(change.Gained, gained);
     QCOMPARE(change.Lost, lost);
-    QVERIFY2(std::abs(change.MeanChange - mean) < 1e-9,
+    QVERIFY2(std::abs(change.MeanChange - mean) <= 1e-9 + std::abs(mean) * 1e-12,
              qPrintable(QString::number(change.MeanChange)));
+    QVERIFY(std::isfinite(change.MeanChange));
     // Backwards, gains are losses.
     const TRangeChange back = ChangeBetween(to, from);
     QCOMPARE(back.Gained, lost);

@@ -5,6 +5,7 @@
 #include "RenderRun.h"
 #include "TestFiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTest>
@@ -30,6 +31,8 @@ private Q_SLOTS:
     void historyChart_data();
     void historyChart();
     void chartMemoryDoesNotGrowWithRecords();
+    void oneFileForPlotAndChartIsRefused_data();
+    void oneFileForPlotAndChartIsRefused();
 
 private:
     TTestFiles FFiles;
@@ -71,6 +74,16 @@ void TestRenderHistory::choices_data() {
         << "vireon-render: --change must be a span A:B of record numbers, not \"1-3\"";
     QTest::newRow("two choices") << QStringList{"--record", "1", "--change", "1:2"} << 2
                                  << "--record, --envelope and --change exclude each other";
+    // The most negative number has no positive counterpart to count back with.
+    QTest::newRow("the most negative record")
+        << QStringList{"--record", "-9223372036854775808"} << 2
+        << "vireon-render: --record -9223372036854775808 " + outside;
+    QTest::newRow("the most negative in a span")
+        << QStringList{"--change", "-9223372036854775808:1"} << 2
+        << "vireon-render: --change -9223372036854775808:1 " + outside;
+    QTest::newRow("the most positive record")
+        << QStringList{"--record", "9223372036854775807"} << 2
+        << "vireon-render: --record 9223372036854775807 " + outside;
 }
 
 void TestRenderHistory::choices() {
@@ -166,6 +179,56 @@ void TestRenderHistory::chartMemoryDoesNotGrowWithRecords() {
     QCOMPARE(many.Status, 0);
     const long grown = LargestChildPeakKiB() - fewPeak;
     QVERIFY2(grown < 4 * 1024, qPrintable(QStringLiteral("%1 KiB more").arg(grown)));
+}
+
+void TestRenderHistory::oneFileForPlotAndChartIsRefused_data() {
+    QTest::addColumn<QString>("chart"); // the --history name, beside -o same.png
+    QTest::addColumn<QString>("link");  // made a symbolic link to "same.png" first: "" none
+    QTest::newRow("the same name") << "same.png"
+                                   << "";
+    QTest::newRow("the same file by another path") << "./sub/../same.png"
+                                                   << "";
+#ifndef Q_OS_WIN // where links are files of their own (.lnk)
+    QTest::newRow("a link to it") << "link.png"
+                                  << "link.png";
+    QTest::newRow("a link to it in another folder") << "sub/link.png"
+                                                    << "sub/link.png";
+#endif
+}
+
+void TestRenderHistory::oneFileForPlotAndChartIsRefused() {
+    QFETCH(QString, chart);
+    QFETCH(QString, link);
+    QVERIFY(QDir(FFiles.dir()).mkpath(QStringLiteral("sub")));
+    for (const bool exists : {false, true}) {
+        const QString same = FFiles.path(QStringLiteral("same.png"));
+        QFile::remove(same);
+        const QByteArray old("an earlier picture");
+        if (exists)
+            FFiles.writeBytes(QStringLiteral("same.png"), old);
+        if (!link.isEmpty()) {
+            QFile::remove(FFiles.path(link));
+            // Dangling while the picture is not there yet: a write through it makes it.
+            QVERIFY(QFile::link(same, FFiles.path(link)));
+        }
+        const TRun run = Render({"-o", "same.png", "--history", chart, "a.bin"}, FFiles.dir());
+        QCOMPARE(run.Status, 2);
+        QVERIFY2(run.Err.contains(QStringLiteral("-o and --history name the same file")),
+                 qPrintable(run.Err));
+        // Nothing written: neither the chart nor the plot.
+        QCOMPARE(QFileInfo::exists(same), exists);
+        if (exists)
+            QCOMPARE(FileContents(same), old);
+        if (!link.isEmpty())
+            QVERIFY(QFileInfo(FFiles.path(link)).isSymLink());
+    }
+    // Two files of their own are written both.
+    QFile::remove(FFiles.path(QStringLiteral("same.png")));
+    const TRun both =
+        Render({"-o", "same.png", "--history", "sub/same.png", "a.bin"}, FFiles.dir());
+    QCOMPARE(both.Status, 0);
+    QVERIFY(QFileInfo::exists(FFiles.path(QStringLiteral("same.png"))));
+    QVERIFY(QFileInfo::exists(FFiles.path(QStringLiteral("sub/same.png"))));
 }
 
 QTEST_GUILESS_MAIN(TestRenderHistory)

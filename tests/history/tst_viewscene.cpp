@@ -149,6 +149,13 @@ void TestViewScene::commandLineNumbers_data() {
     QTest::newRow("span past the end")
         << QStringLiteral("1:101") << true << qint64(-1) << qint64(-1);
     QTest::newRow("not a span") << QStringLiteral("1-5") << true << qint64(-1) << qint64(-1);
+    // No positive counterpart: negating it would overflow.
+    QTest::newRow("the most negative")
+        << QStringLiteral("-9223372036854775808") << true << qint64(-1) << qint64(-1);
+    QTest::newRow("the most negative in a span")
+        << QStringLiteral("-9223372036854775808:5") << false << qint64(-1) << qint64(-1);
+    QTest::newRow("the most positive")
+        << QStringLiteral("9223372036854775807") << true << qint64(-1) << qint64(-1);
 }
 
 void TestViewScene::commandLineNumbers() {

@@ -123,6 +123,8 @@ private Q_SLOTS:
     void whatIsNotARegularFileIsNeverOpened_data();
     void whatIsNotARegularFileIsNeverOpened();
     void filesOfTheUserStay();
+    void sectionsAddedByHandStay_data();
+    void sectionsAddedByHandStay();
     void noHomeNoStore_data();
     void noHomeNoStore();
 
@@ -375,6 +377,40 @@ void TestSettingsFile::whatIsNotARegularFileIsNeverOpened() {
     QVERIFY(!QFileInfo(name).isFile());
     if (lock)
         QCOMPARE(Contents(storeFile()), PlacementText(7));
+}
+
+void TestSettingsFile::sectionsAddedByHandStay_data() {
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("kept"); // what follows the program's values after a save
+    const QByteArray notes("[Notes]\n; the receiver on the hill\nsite=Hill 3\n\n[Other%20Tool]\n"
+                           "colour=@Variant(\\0\\0\\0\\x43\\x1\\xff\\xff)\n");
+    QTest::newRow("after the program's section")
+        << QByteArray("[General]\nFormLeft=3\n\n") + notes << notes;
+    QTest::newRow("before it") << notes + QByteArray("\n[General]\nFormLeft=3\n") << notes + "\n";
+    QTest::newRow("without a line end at the end")
+        << QByteArray("[General]\nFormLeft=3\n[Notes]\nsite=Hill 3")
+        << QByteArray("[Notes]\nsite=Hill 3\n");
+    QTest::newRow("no other section") << QByteArray("[General]\nFormLeft=3\n") << QByteArray();
+}
+
+void TestSettingsFile::sectionsAddedByHandStay() {
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, kept);
+    Plant(storeFile(), before);
+    QVERIFY(WriteSettingsFile(storeFile(), Placement(50)));
+    const QByteArray ours = PlacementText(50);
+    QCOMPARE(Contents(storeFile()), kept.isEmpty() ? ours : ours + '\n' + kept);
+    // Saved again and again, the file stays as it is.
+    QVERIFY(WriteSettingsFile(storeFile(), Placement(50)));
+    QVERIFY(WriteSettingsFile(storeFile(), Placement(60)));
+    QVERIFY(WriteSettingsFile(storeFile(), Placement(50)));
+    QCOMPARE(Contents(storeFile()), kept.isEmpty() ? ours : ours + '\n' + kept);
+    QCOMPARE(TRegistryInteger(QStringLiteral("FormLeft"), -1).Value, 50);
+    if (!kept.isEmpty())
+        QCOMPARE(QSettings(storeFile(), QSettings::IniFormat)
+                     .value(QStringLiteral("Notes/site"))
+                     .toString(),
+                 QStringLiteral("Hill 3"));
 }
 
 void TestSettingsFile::filesOfTheUserStay() {

@@ -1,6 +1,7 @@
 #include "AccessibleLegend.h"
 
 #include "Legend.h"
+#include "ShownText.h"
 
 #include <QLabel>
 
@@ -32,7 +33,8 @@ void DescribeLegendLabel(QLabel *label) {
         caption.startsWith(colour) ? caption : colour + QLatin1StringView(": ") + caption);
 
     const QString drawn = QLatin1StringView("drawn in ") + colour.toLower();
-    const QString hint = label->toolTip();
+    // A name's control and bidirectional characters would be read out raw, or reorder the text.
+    const QString hint = EscapedForShowing(label->toolTip());
     if (hint.isEmpty())
         label->setAccessibleDescription(QLatin1StringView("Legend of the file ") + drawn);
     else if (hint == QLatin1StringView(LegendNoFileHint))
@@ -45,7 +47,7 @@ QString PlotDescription(const QStringList &fileNames) {
     QStringList drawn;
     for (qsizetype i = 0; i < fileNames.size(); ++i) {
         if (!fileNames[i].isEmpty())
-            drawn.append(fileNames[i] + QLatin1StringView(" in ") +
+            drawn.append(EscapedForShowing(fileNames[i]) + QLatin1StringView(" in ") +
                          ColourOfSlot(LegendSlotFor(i)).toLower());
     }
     if (drawn.isEmpty())
@@ -59,7 +61,8 @@ QString LegendReading(const std::vector<QLabel *> &labels) {
     for (const QLabel *label : labels) {
         const QString hint = label->toolTip();
         if (!hint.isEmpty() && hint != QLatin1StringView(LegendNoFileHint))
-            entries.append(label->accessibleName() + QLatin1StringView(", ") + hint);
+            entries.append(label->accessibleName() + QLatin1StringView(", ") +
+                           EscapedForShowing(hint));
     }
     if (entries.isEmpty())
         return {};
