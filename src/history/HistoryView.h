@@ -19,6 +19,7 @@ class QPushButton;
 class QTabWidget;
 class QWidget;
 class THistoryChart;
+class THistoryControls;
 
 // What the plot draws of the files' records, and the History page that charts them. Chosen with
 // the mouse on the chart (a click a record, a drag a span) and with the keyboard on the plot and
@@ -71,6 +72,9 @@ private:
     void step(qint64 delta);
     void announce();
     void tick();
+    // The statement with the estimated time of the choice, when the interval is known.
+    QString timed(const QString &statement) const;
+    void exportCsv();
 
     QPointer<QWidget> FPlot;
     QWidget *FPage = nullptr;
@@ -78,6 +82,7 @@ private:
     QPushButton *FPlayButton = nullptr;
     QComboBox *FPace = nullptr;
     QLabel *FStatement = nullptr;
+    THistoryControls *FControls = nullptr;
     TViewChoice FChoice;
     TEnvelopeCache FEnvelopes;
     QTimer FPlayer;

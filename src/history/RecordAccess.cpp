@@ -143,3 +143,21 @@ TBearingValues EnvelopeOf(const QString &path, qint64 first, qint64 last,
     }
     return envelope;
 }
+
+TRecordReader::TRecordReader(const QString &path)
+    : FFile(std::make_unique<QFile>(path)) {
+    Open(*FFile);
+    FCount = FFile->size() / RecordBytes;
+}
+
+TRecordReader::~TRecordReader() = default;
+
+qsizetype TRecordReader::next(double *into, qsizetype most) {
+    const qint64 want = std::min<qint64>(most, FCount - FDone);
+    if (want <= 0)
+        return 0;
+    ReadExactly(*FFile, reinterpret_cast<char *>(into), want * RecordBytes);
+    SwapToHostOrder(into, qsizetype(want * ValuesPerRecord));
+    FDone += want;
+    return qsizetype(want);
+}

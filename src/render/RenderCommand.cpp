@@ -16,6 +16,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileInfo>
 
 #include <cstdio>
 #include <exception>
@@ -67,8 +68,9 @@ bool ReadFiles(const QStringList &files, bool allowMissing, TPlotScene &scene,
     scene.Records.resize(std::size_t(files.size()));
     for (qsizetype i = 0; i < files.size(); ++i) {
         TPolarRecord &record = scene.Records[std::size_t(i)];
-        history.Series.push_back(
-            {files[i], scene.Options.SlotColours[std::size_t(LegendSlotFor(i))], TFileHistory()});
+        history.Series.push_back({files[i],
+                                  scene.Options.SlotColours[std::size_t(LegendSlotFor(i))],
+                                  TFileHistory(), QFileInfo(files[i]).lastModified()});
         TFileHistory &built = history.Series.back().History;
         try {
             ReadPolarFile(files[i], record, listing, {},

@@ -135,7 +135,7 @@ void TestHistoryView::chartClickAndDrag() {
     const int y = chart->height() / 2;
     QTest::mouseClick(chart, Qt::LeftButton, {}, QPoint(x10, y));
     QCOMPARE(Statement(fixture).first(), QStringLiteral("record 10 of 50"));
-    QVERIFY(chart->readoutAt(x10).startsWith(QStringLiteral("record 10: largest 118.0, median "
+    QVERIFY(chart->readoutAt(x10).startsWith(QStringLiteral("record 10: reach 118.0, median "
                                                             "118.0")));
 
     QTest::mousePress(chart, Qt::LeftButton, {}, QPoint(x10, y));
