@@ -47,6 +47,9 @@ TRangeScale RangeScaleOf(double largest) {
     double top = largest > 0.0 && std::isfinite(largest) ? largest * 1.05 : 1.0;
     if (!std::isfinite(top))
         top = std::numeric_limits<double>::max();
+    // Values too small for steps of their own are charted as 0.
+    if (!(top / RangeTicks >= std::numeric_limits<double>::min()))
+        top = 1.0;
     scale.Step = TickStep(top, RangeTicks);
     // The step is at least a fifth of the top, so there are at most six ticks.
     scale.Ticks = int(std::min(top / scale.Step, double(RangeTicks))) + 1;
@@ -123,13 +126,12 @@ int THistoryChartLayout::readoutTop() const {
     return tickTextTop() + FLineHeight + Margin / 2;
 }
 
-qint64 THistoryChartLayout::lastStartingBy(int column) const {
-    // floor(column × count / width), exactly and without overflow.
+qint64 THistoryChartLayout::firstStartingAt(int column) const {
+    // ceil(column × count / width), exactly and without overflow.
     const qint64 columns = std::max(1, FArea.width());
     const qint64 whole = FCount / columns;
     const qint64 rest = FCount % columns;
-    const qint64 record = column * whole + column * rest / columns;
-    return std::min(record, FCount - 1);
+    return column * whole + (column * rest + columns - 1) / columns;
 }
 
 int THistoryChartLayout::xOf(qint64 record) const {
@@ -137,16 +139,12 @@ int THistoryChartLayout::xOf(qint64 record) const {
         return FArea.left();
     record = std::clamp<qint64>(record, 0, FCount);
     const int columns = std::max(1, FArea.width());
-    // The first column c with c × count ≥ record × width: estimated, then made exact.
-    const auto reaches = [&](int column) {
-        const qint64 whole = FCount / columns;
-        const qint64 rest = FCount % columns;
-        return column * whole + column * rest / columns >= record;
-    };
-    int column = std::clamp(int(std::ceil(double(record) * columns / double(FCount))), 0, columns);
-    while (column > 0 && reaches(column - 1))
+    // floor(record × width / count): the last column whose first record is at or before it,
+    // estimated, then made exact.
+    int column = std::clamp(int(std::floor(double(record) * columns / double(FCount))), 0, columns);
+    while (column > 0 && firstStartingAt(column) > record)
         --column;
-    while (column < columns && !reaches(column))
+    while (column < columns && firstStartingAt(column + 1) <= record)
         ++column;
     return FArea.left() + column;
 }
@@ -160,11 +158,12 @@ std::optional<qint64> THistoryChartLayout::recordAt(int x) const {
     const int column = x - FArea.left();
     if (FCount == 0 || column < 0 || column >= FArea.width())
         return std::nullopt;
-    // The records that start in this column: after the last of the one before, up to its own.
-    const qint64 last = lastStartingBy(column);
-    const qint64 after = column > 0 ? lastStartingBy(column - 1) : -1;
+    // The records that start in this column; where none does (a short file), the one that
+    // covers it.
+    const qint64 first = firstStartingAt(column);
+    const qint64 last = std::min(firstStartingAt(column + 1), FCount) - 1;
     for (const THistoryTick &tick : FTicks) {
-        if (tick.Record > after && tick.Record <= last)
+        if (tick.Record >= first && tick.Record <= last)
             return tick.Record;
     }
     return last;

@@ -43,7 +43,8 @@ struct THistoryTick {
 // the area inside the axes, the range scale, the ticks along the bottom and the mapping between
 // records and pixels. Each record starts at a pixel column; a column holds the records that start
 // in it (several on a long file), and the one the mouse takes there is the one its tick names if
-// it has one, else the last that starts in it (or the one that covers it on a short file).
+// it has one, else the last that starts in it (or the one that covers it on a short file). The
+// first column thus takes the first record, the last column the last.
 class THistoryChartLayout {
 public:
     THistoryChartLayout(const THistoryChartScene &scene, int width, int height);
@@ -65,8 +66,8 @@ public:
     std::optional<qint64> recordAt(int x) const;
 
 private:
-    // The last record that starts at or before column `column` of the area.
-    qint64 lastStartingBy(int column) const;
+    // The first record that starts at or after column `column` of the area (count past the end).
+    qint64 firstStartingAt(int column) const;
 
     QFont FFont;
     int FWidth;

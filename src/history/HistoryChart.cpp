@@ -71,9 +71,17 @@ QColor BandOf(const QColor &colour) {
     return band;
 }
 
+// A value of the readout: "%.1f", but with an exponent where that would run to many digits.
+QString ReadoutNumber(double value) {
+    constexpr double LargestFixed = 1e7;
+    if (!std::isfinite(value) || std::abs(value) < LargestFixed)
+        return FormatFixed1(value);
+    return QString::number(value, 'g', 4).replace(QLatin1Char('.'), LocaleDecimalPoint());
+}
+
 QString Span(double low, double high) {
-    return low == high ? FormatFixed1(low)
-                       : FormatFixed1(low) + QStringLiteral("–") + FormatFixed1(high);
+    return low == high ? ReadoutNumber(low)
+                       : ReadoutNumber(low) + QStringLiteral("–") + ReadoutNumber(high);
 }
 
 // The readout in its parts: "record N" (with the estimated time) and one part per file.

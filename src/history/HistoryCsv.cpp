@@ -63,11 +63,16 @@ void WriteHistoryCsv(const QString &fileName, const QStringList &files, const QS
     qint64 longest = 0;
     for (qsizetype i = 0; i < files.size(); ++i) {
         TCsvSource &source = sources[std::size_t(i)];
-        source.Reader = std::make_unique<TRecordReader>(files[i]);
-        source.Clock = {source.Reader->count(), QFileInfo(files[i]).lastModified(),
-                        intervalSeconds};
+        // A name that is no file (a plot draws it empty) has no records.
+        const QFileInfo info(files[i]);
+        if (info.exists() && !info.isFile())
+            continue;
         source.Buffer.resize(std::size_t(RecordsPerStep * ValuesPerRecord));
-        longest = std::max(longest, source.Reader->count());
+        if (info.exists())
+            source.Reader = std::make_unique<TRecordReader>(files[i]);
+        const qint64 count = source.Reader ? source.Reader->count() : 0;
+        source.Clock = {count, info.lastModified(), intervalSeconds};
+        longest = std::max(longest, count);
     }
 
     IgnoreFileSizeSignal();
@@ -98,7 +103,8 @@ void WriteHistoryCsv(const QString &fileName, const QStringList &files, const QS
     qint64 bytesRead = 0;
     for (qint64 first = 0; first < longest; first += RecordsPerStep) {
         for (TCsvSource &source : sources) {
-            source.Have = source.Reader->next(source.Buffer.data(), RecordsPerStep);
+            source.Have =
+                source.Reader ? source.Reader->next(source.Buffer.data(), RecordsPerStep) : 0;
             bytesRead += source.Have * RecordBytes;
         }
         const qint64 step = std::min<qint64>(RecordsPerStep, longest - first);

@@ -23,8 +23,8 @@ QByteArray CsvField(const QString &text);
 // Reads `files` again, all in step, a few records at a time (so any length takes the same
 // memory), and writes their numbers to `fileName` through a QSaveFile: an earlier file of that
 // name stays whole unless the whole is written. `names` are the names in the header (the files'
-// own when empty). `progress` is told the bytes read and may cancel (TReadCancelled). Throws
-// TRangeFileError for a file that cannot be read and TPictureError for a target that cannot be
-// written or is one of the files.
+// own when empty); a name that is not a file has no records. `progress` is told the bytes read and
+// may cancel (TReadCancelled). Throws TRangeFileError for a file that cannot be read and
+// TPictureError for a target that cannot be written or is one of the files.
 void WriteHistoryCsv(const QString &fileName, const QStringList &files, const QStringList &names,
                      qint64 intervalSeconds, const TReadProgress &progress = {});

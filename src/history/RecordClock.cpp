@@ -102,7 +102,8 @@ std::vector<TTimeTick> TimeTicks(const TRecordClock &clock, int ticks) {
         if (record < 0 || record >= clock.Count ||
             (!found.empty() && found.back().Record == record))
             continue;
-        found.push_back({record, clock.timeOf(record).toString(format)});
+        // Labelled with the round time, which the record's own lies within half an interval of.
+        found.push_back({record, first.addSecs(at - start).toString(format)});
     }
     return found;
 }

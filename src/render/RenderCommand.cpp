@@ -3,6 +3,7 @@
 #include "DesignFont.h"
 #include "ErrorHandler.h"
 #include "FileHistory.h"
+#include "HistoryCsv.h"
 #include "HistoryFile.h"
 #include "Legend.h"
 #include "PictureFile.h"
@@ -229,8 +230,19 @@ int RunRenderCommand(const QStringList &arguments) {
                        "<file>, %1.")
             .arg(svg ? QStringLiteral("PNG or SVG by its suffix") : QStringLiteral("a PNG file")),
         QStringLiteral("file"));
+    const QCommandLineOption historyCsv(
+        QStringLiteral("history-csv"),
+        QStringLiteral("Write the chart's numbers per record (largest, reach and median range of "
+                       "each file, and the estimated time with --interval) to <file>, as CSV."),
+        QStringLiteral("file"));
+    const QCommandLineOption interval(
+        QStringLiteral("interval"),
+        QStringLiteral("The writer appends one record every <seconds>: the records' times are "
+                       "estimated back from each file's last modification, on the chart and in "
+                       "the CSV."),
+        QStringLiteral("seconds"));
     parser.addOptions({output, size, blocking, smoothing, units, noLegend, rings, labels, bearings,
-                       allowMissing, record, envelope, change, history});
+                       allowMissing, record, envelope, change, history, historyCsv, interval});
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("Range files to draw."),
@@ -250,7 +262,8 @@ int RunRenderCommand(const QStringList &arguments) {
 
     const QString outputName = parser.value(output);
     const QString historyName = parser.value(history);
-    if (outputName.isEmpty() && historyName.isEmpty())
+    const QString csvName = parser.value(historyCsv);
+    if (outputName.isEmpty() && historyName.isEmpty() && csvName.isEmpty())
         return BadCommandLine(
             svg ? QStringLiteral("no output file given (-o OUT.png or -o OUT.svg)")
                 : QStringLiteral("no output file given (-o OUT.png)"));
@@ -290,13 +303,21 @@ int RunRenderCommand(const QStringList &arguments) {
     if (!ringsIndex)
         return BadCommandLine(
             QStringLiteral("--rings must be design or fit, not \"%1\"").arg(parser.value(rings)));
+    qint64 intervalSeconds = 0;
+    if (parser.isSet(interval)) {
+        intervalSeconds = parser.value(interval).toLongLong(&isNumber);
+        if (!isNumber || intervalSeconds < 1)
+            return BadCommandLine(QStringLiteral("--interval must be a whole number of seconds "
+                                                 "from 1, not \"%1\"")
+                                      .arg(parser.value(interval)));
+    }
     const QStringList files = parser.positionalArguments();
     if (files.isEmpty())
         return BadCommandLine(QStringLiteral("no range file given"));
 
     // Refused before anything is read: the picture must replace neither a device nor an input.
     try {
-        for (const QString &name : {outputName, historyName}) {
+        for (const QString &name : {outputName, historyName, csvName}) {
             if (name.isEmpty())
                 continue;
             CheckPictureTarget(name);
@@ -324,6 +345,7 @@ int RunRenderCommand(const QStringList &arguments) {
     THistoryChartScene chart;
     chart.Font = PictureFont();
     chart.Units = scene.Units;
+    chart.IntervalSeconds = intervalSeconds;
     if (!ReadFiles(files, parser.isSet(allowMissing), scene, chart))
         return RenderBadFile;
     const auto choice = ViewChoiceOf(parser, record, envelope, change, chart.recordCount());
@@ -339,6 +361,8 @@ int RunRenderCommand(const QStringList &arguments) {
             }
             SaveHistoryChart(historyName, chart, QSize(side, side * 3 / 5));
         }
+        if (!csvName.isEmpty())
+            WriteHistoryCsv(csvName, files, {}, intervalSeconds);
         if (outputName.isEmpty())
             return RenderOk;
         if (*PictureFormatOf(outputName) == TPictureFormat::Svg)

@@ -9,7 +9,8 @@
 //   vireon-render -o OUT.png|OUT.svg [--size N] [--blocking 1|3|5|10]
 //                 [--smoothing none|smoothed|more] [--units nm|km] [--no-legend]
 //                 [--rings design|fit] [--labels] [--bearings] [--allow-missing]
-//                 [--record N | --envelope A:B | --change A:B] [--history OUT.png|OUT.svg] FILE…
+//                 [--record N | --envelope A:B | --change A:B] [--history OUT.png|OUT.svg]
+//                 [--history-csv OUT.csv] [--interval SECONDS] FILE…
 
 // Exit statuses.
 inline constexpr int RenderOk = 0;
