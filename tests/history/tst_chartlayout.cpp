@@ -7,6 +7,8 @@
 #include "ViewChoice.h"
 
 #include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
 #include <QTest>
 #include <QTimeZone>
 
@@ -45,6 +47,7 @@ private Q_SLOTS:
     void timeTicks_data();
     void timeTicks();
     void timedAxis();
+    void readoutStaysInside();
 };
 
 void TestChartLayout::clickAtATickChoosesIt_data() {
@@ -214,6 +217,33 @@ void TestChartLayout::timedAxis() {
     QCOMPARE(texts, (QStringList{"00:00", "06:00", "12:00", "18:00"}));
     QVERIFY(HistoryReadout(scene, 359)
                 .startsWith(QStringLiteral("record 360, estimated 2026-12-17 00:00: reach ")));
+}
+
+void TestChartLayout::readoutStaysInside() {
+    // Two files with long names on a narrow chart: the readout is longer than its line.
+    THistoryChartScene scene = SceneOf(50);
+    scene.Series.front().Name = QStringLiteral("/var/lib/receiver/north-mast/polardata-day.bin");
+    THistoryChartScene other = SceneOf(30, 80.0);
+    other.Series.front().Name = QStringLiteral("/var/lib/receiver/south-mast/polardata-day.bin");
+    other.Series.front().Colour = Qt::red;
+    scene.Series.push_back(std::move(other.Series.front()));
+    const int width = 420;
+    const THistoryChartLayout layout(scene, width, 260);
+    scene.MouseX = layout.xOf(20);
+    const QString readout = HistoryReadout(scene, 20);
+    QVERIFY(QFontMetrics(scene.Font).horizontalAdvance(readout) > layout.area().width());
+    QImage image(width, 260, QImage::Format_RGB32);
+    QPainter painter(&image);
+    PaintHistoryChart(painter, scene, width, 260);
+    painter.end();
+    // Nothing of it is drawn left of the axis on its line: the record is told there, right-aligned,
+    // and each file's part beside its name.
+    const int top = layout.readoutTop();
+    for (int y = top; y < std::min(image.height(), top + QFontMetrics(scene.Font).height()); ++y) {
+        for (int x = 0; x < layout.area().left(); ++x)
+            QVERIFY2(image.pixelColor(x, y) == QColor(Qt::white), qPrintable(QString::number(x)));
+    }
+    QVERIFY(readout.startsWith(QStringLiteral("record 21: polardata-day.bin: reach 100.0")));
 }
 
 QTEST_MAIN(TestChartLayout)
