@@ -226,7 +226,7 @@ int RunRenderCommand(const QStringList &arguments) {
         QStringLiteral("A:B"));
     const QCommandLineOption history(
         QStringLiteral("history"),
-        QStringLiteral("Write the chart of each file's largest and median range per record to "
+        QStringLiteral("Write the chart of each file's reach and median range per record to "
                        "<file>, %1.")
             .arg(svg ? QStringLiteral("PNG or SVG by its suffix") : QStringLiteral("a PNG file")),
         QStringLiteral("file"));

@@ -310,9 +310,10 @@ void TestFollowReload::theToggleAndItsSetting() {
         QVERIFY(!Follow(f)->follower().watchedPaths().isEmpty());
     }
     QCOMPARE(StoredSetting(), 1);
-    // The placement values are kept beside it, as before, and the scale's three choices.
+    // The placement values are kept beside it, as before, the scale's three choices and the
+    // History page's two.
     const auto key = OpenSettingsKey(SettingsRoot, MakerSegment, ExecutableBaseName);
-    QCOMPARE(key->allKeys().size(), 11);
+    QCOMPARE(key->allKeys().size(), 13);
     QVERIFY(key->contains(QStringLiteral("FormClientHeight")));
 }
 
