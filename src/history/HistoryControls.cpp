@@ -26,6 +26,7 @@ THistoryControls::THistoryControls(QWidget *page, QWidget *chart, QObject *paren
     LargestAction = new QAction(tr("Show largest range"), this);
     LargestAction->setObjectName(QStringLiteral("ActionHistoryLargest"));
     LargestAction->setCheckable(true);
+    LargestAction->setIconText(tr("Largest")); // the button's text
     LargestAction->setChecked(FLargest.Value != 0);
     ExportAction = new QAction(tr("Export numbers as CSV…"), this);
     ExportAction->setObjectName(QStringLiteral("ActionHistoryCsv"));
@@ -33,7 +34,6 @@ THistoryControls::THistoryControls(QWidget *page, QWidget *chart, QObject *paren
     auto *largest = new QToolButton(page);
     largest->setObjectName(QStringLiteral("ButtonHistoryLargest"));
     largest->setDefaultAction(LargestAction);
-    largest->setText(tr("Largest"));
     largest->setAccessibleName(tr("Show largest range"));
     largest->setFocusPolicy(Qt::StrongFocus);
     auto *label = new QLabel(tr("One record &every"), page);

@@ -11,6 +11,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QToolButton>
@@ -85,7 +87,22 @@ void TestHistoryControls::reachableAndKept() {
         QVERIFY(largest->isChecked());
         QVERIFY(chart->readoutAt(x).contains(QStringLiteral("largest 5000.0, reach ")));
         QVERIFY(chart->chartLayout().scale().Top > 5000.0);
-        QVERIFY(MenuAction(chart, QStringLiteral("ActionHistoryCsv")));
+        QCOMPARE(largest->text(), QStringLiteral("Largest"));
+
+        // The numbers exported from the menu, through the file dialog.
+        const QString csv = FFiles.path(QStringLiteral("minutes.csv"));
+        QTimer::singleShot(0, [csv] {
+            QTRY_VERIFY(qobject_cast<QFileDialog *>(QApplication::activeModalWidget()));
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            dialog->selectFile(csv);
+            static_cast<QDialog *>(dialog)->accept();
+        });
+        MenuAction(chart, QStringLiteral("ActionHistoryCsv"))->trigger();
+        QFile exported(csv);
+        QVERIFY(exported.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = exported.readAll().split('\n');
+        QCOMPARE(lines.size(), 122);
+        QCOMPARE(lines[1].trimmed(), QByteArray("1,5000,100,100"));
 
         // One record a minute: the readout, the page and the plot say the estimated time.
         unit->setCurrentIndex(1);
