@@ -330,19 +330,9 @@ void PaintHistoryChart(QPainter &painter, const THistoryChartScene &scene, int w
         painter.fillRect(QRect(QPoint(x0, area.top()), QPoint(x1 - 1, area.bottom())), MarkColour);
     }
 
-    // Per file its name, its bands and its lines, a column at a time, so the drawing costs the
-    // same for any length of file.
-    std::vector<int> nameEnds;
-    for (std::size_t s = 0; s < scene.Series.size(); ++s) {
-        const THistorySeries &one = scene.Series[s];
-        painter.setPen(one.Colour);
-        painter.drawText(area.left(), layout.nameTop(int(s)) + metrics.ascent(), one.Name);
-        nameEnds.push_back(area.left() + metrics.horizontalAdvance(one.Name));
-        PaintSeries(painter, scene, layout, one);
-    }
-
     // The readout of the record under the mouse, below the record numbers; when it is too long
-    // for the line, each file's part beside its name. Without the mouse, how times are estimated.
+    // for the line, each file's part beside its name (the name shortened in its middle to leave
+    // it room). Without the mouse, how times are estimated.
     qint64 hovered = -1;
     if (scene.MouseX >= 0)
         hovered = layout.recordAt(scene.MouseX).value_or(-1);
@@ -351,24 +341,41 @@ void PaintHistoryChart(QPainter &painter, const THistoryChartScene &scene, int w
     const int space = metrics.horizontalAdvance(QLatin1Char(' '));
     const QString whole = record ? HistoryReadout(scene, hovered) : QString();
     const bool split = record && metrics.horizontalAdvance(whole) > readoutLine.width();
-    if (!split && !nameEnds.empty())
-        PaintLegend(painter, scene, layout, nameEnds.front() + 2 * space);
+    const TReadout readout = split ? ReadoutOf(scene, hovered) : TReadout();
+
+    // Per file its name, its bands and its lines, a column at a time, so the drawing costs the
+    // same for any length of file.
+    int firstNameEnd = area.left();
+    for (std::size_t s = 0; s < scene.Series.size(); ++s) {
+        const THistorySeries &one = scene.Series[s];
+        const int baseline = layout.nameTop(int(s)) + metrics.ascent();
+        const QString part = split ? readout.Files[qsizetype(s)] : QString();
+        const int partWidth = part.isEmpty() ? 0 : metrics.horizontalAdvance(part) + 3 * space;
+        const QString name =
+            metrics.elidedText(one.Name, Qt::ElideMiddle,
+                               std::max(width / 4, width - Margin - area.left() - partWidth));
+        painter.setPen(one.Colour);
+        painter.drawText(area.left(), baseline, name);
+        const int nameEnd = area.left() + metrics.horizontalAdvance(name);
+        if (s == 0)
+            firstNameEnd = nameEnd;
+        if (!part.isEmpty()) {
+            painter.setPen(Qt::black);
+            const int left = nameEnd + 2 * space;
+            painter.drawText(
+                left, baseline,
+                metrics.elidedText(part, Qt::ElideRight, std::max(0, width - Margin - left)));
+        }
+        PaintSeries(painter, scene, layout, one);
+    }
+
+    if (!split)
+        PaintLegend(painter, scene, layout, firstNameEnd + 2 * space);
     if (record) {
         painter.setPen(AxisColour);
         painter.drawLine(scene.MouseX, area.top(), scene.MouseX, area.bottom());
         painter.setPen(Qt::black);
-        if (!split) {
-            painter.drawText(readoutLine, Qt::AlignRight, whole);
-        } else {
-            const TReadout readout = ReadoutOf(scene, hovered);
-            painter.drawText(readoutLine, Qt::AlignRight, readout.Head);
-            for (std::size_t s = 0; s < scene.Series.size(); ++s) {
-                const int left = nameEnds[s] + 2 * space;
-                const QString text = metrics.elidedText(readout.Files[qsizetype(s)], Qt::ElideRight,
-                                                        std::max(0, width - Margin - left));
-                painter.drawText(left, layout.nameTop(int(s)) + metrics.ascent(), text);
-            }
-        }
+        painter.drawText(readoutLine, Qt::AlignRight, split ? readout.Head : whole);
     } else if (const QString note = EstimateNote(scene.axisClock()); !note.isEmpty()) {
         painter.setPen(AxisColour);
         painter.drawText(readoutLine, Qt::AlignLeft,
