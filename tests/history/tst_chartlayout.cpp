@@ -236,8 +236,6 @@ void TestChartLayout::readoutStaysInside() {
     QPainter painter(&image);
     PaintHistoryChart(painter, scene, width, 260);
     painter.end();
-    if (qEnvironmentVariableIsSet("KEEP_READOUT"))
-        image.save(qEnvironmentVariable("KEEP_READOUT"));
     // Nothing of it is drawn left of the axis on its line: the record is told there, right-aligned,
     // and each file's part beside its name.
     const int top = layout.readoutTop();
