@@ -6,6 +6,7 @@
 #include <GeographicLib/Geodesic.hpp>
 
 #include <cmath>
+#include <numbers>
 
 double MetresPerRangeUnit(const QString &units) {
     return units == QLatin1String("km") ? MetresPerKilometre : MetresPerNauticalMile;
@@ -44,7 +45,9 @@ double GeodesicLength(const TGeoSite &site, double range1, double bearing1, doub
 QString PlotLineGroundText(const TGeoSite &site, double x1, double y1, double x2, double y2,
                            const QString &units) {
     // A plot point's radius and angle are its range and bearing from the site.
-    const auto bearingOf = [](double x, double y) { return std::atan2(x, y) * 180.0 / M_PI; };
+    const auto bearingOf = [](double x, double y) {
+        return std::atan2(x, y) * 180.0 / std::numbers::pi;
+    };
     const double metresPerUnit = MetresPerRangeUnit(units);
     const double metres = GeodesicLength(site, std::hypot(x1, y1), bearingOf(x1, y1),
                                          std::hypot(x2, y2), bearingOf(x2, y2), metresPerUnit);

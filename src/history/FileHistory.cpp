@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -11,10 +12,32 @@ void Join(THistoryBucket &into, const THistoryBucket &from) {
     into.LargestHigh = std::fmax(into.LargestHigh, from.LargestHigh);
     into.MedianLow = std::fmin(into.MedianLow, from.MedianLow);
     into.MedianHigh = std::fmax(into.MedianHigh, from.MedianHigh);
+    into.ReachLow = std::fmin(into.ReachLow, from.ReachLow);
+    into.ReachHigh = std::fmax(into.ReachHigh, from.ReachHigh);
+    into.LargestSum += from.LargestSum;
+    into.MedianSum += from.MedianSum;
+    into.ReachSum += from.ReachSum;
+    into.Valued += from.Valued;
     into.Count += from.Count;
 }
 
+double LargestFiniteOf(const std::vector<THistoryBucket> &buckets, bool withLargest) {
+    double largest = 0.0;
+    for (const THistoryBucket &bucket : buckets) {
+        for (const double value :
+             {withLargest ? bucket.LargestHigh : 0.0, bucket.MedianHigh, bucket.ReachHigh}) {
+            if (std::isfinite(value) && value > largest)
+                largest = value;
+        }
+    }
+    return largest;
+}
+
 } // namespace
+
+double THistoryBucket::meanOf(double sum) const {
+    return Valued > 0 ? sum / double(Valued) : std::numeric_limits<double>::quiet_NaN();
+}
 
 TFileHistory::TFileHistory(int bucketCount)
     : FCapacity(std::max(2, bucketCount + bucketCount % 2)) {
@@ -27,8 +50,19 @@ void TFileHistory::addRecords(const double *records, qsizetype count) {
 }
 
 void TFileHistory::addStats(const TRecordStats &stats) {
-    const THistoryBucket one{FRecordCount, 1,           stats.Largest, stats.Largest,
-                             stats.Median, stats.Median};
+    THistoryBucket one;
+    one.First = FRecordCount;
+    one.Count = 1;
+    one.LargestLow = one.LargestHigh = stats.Largest;
+    one.MedianLow = one.MedianHigh = stats.Median;
+    one.ReachLow = one.ReachHigh = stats.Reach;
+    // A record of NaNs only has NaN for all three; it adds nothing to the sums.
+    if (!std::isnan(stats.Median)) {
+        one.LargestSum = stats.Largest;
+        one.MedianSum = stats.Median;
+        one.ReachSum = stats.Reach;
+        one.Valued = 1;
+    }
     ++FRecordCount;
     if (!FBuckets.empty() && FBuckets.back().Count < FPerBucket) {
         Join(FBuckets.back(), one);
@@ -55,12 +89,9 @@ void TFileHistory::mergePairs() {
 }
 
 double TFileHistory::largestFinite() const {
-    double largest = 0.0;
-    for (const THistoryBucket &bucket : FBuckets) {
-        for (const double value : {bucket.LargestHigh, bucket.MedianHigh}) {
-            if (std::isfinite(value) && value > largest)
-                largest = value;
-        }
-    }
-    return largest;
+    return LargestFiniteOf(FBuckets, true);
+}
+
+double TFileHistory::reachFinite() const {
+    return LargestFiniteOf(FBuckets, false);
 }

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-// One span of a file's records on the chart: the lowest and highest of their largest and of
-// their median ranges.
+// One span of a file's records on the chart: the lowest and highest of their largest, median and
+// reach ranges, and the sums of each over the records that have them (not NaN), for the mean.
 struct THistoryBucket {
     qint64 First = 0; // index of its first record
     qint64 Count = 0;
@@ -15,6 +15,20 @@ struct THistoryBucket {
     double LargestHigh = 0.0;
     double MedianLow = 0.0;
     double MedianHigh = 0.0;
+    double ReachLow = 0.0;
+    double ReachHigh = 0.0;
+    double LargestSum = 0.0;
+    double MedianSum = 0.0;
+    double ReachSum = 0.0;
+    qint64 Valued = 0; // the records whose statistics are not NaN
+
+    // The mean of the statistic over the records that have it, NaN when none has.
+    double largestMean() const { return meanOf(LargestSum); }
+    double medianMean() const { return meanOf(MedianSum); }
+    double reachMean() const { return meanOf(ReachSum); }
+
+private:
+    double meanOf(double sum) const;
 };
 
 // A file's history as the chart shows it, built while the file is read: a fixed number of buckets
@@ -39,6 +53,8 @@ public:
 
     // The largest finite value of any bucket (0 when there is none), for the chart's scale.
     double largestFinite() const;
+    // The same without the largest ranges, for a chart that shows only the median and reach.
+    double reachFinite() const;
 
 private:
     void mergePairs();

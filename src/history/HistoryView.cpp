@@ -1,15 +1,22 @@
 #include "HistoryView.h"
 
+#include "ErrorHandler.h"
 #include "HistoryChart.h"
+#include "HistoryControls.h"
+#include "HistoryCsv.h"
 #include "RecordAccess.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
@@ -99,7 +106,21 @@ THistoryView::THistoryView(QWidget *plot, QTabWidget *pages, QObject *parent)
     auto *layout = new QVBoxLayout(FPage);
     layout->addWidget(FChart, 1);
     layout->addLayout(controls);
+    FControls = new THistoryControls(FPage, FChart, this);
+    layout->addLayout(FControls->row());
     pages->addTab(FPage, PageTitle);
+    const auto chosen = [this] {
+        FChart->setShowLargest(FControls->showLargest());
+        FChart->setInterval(FControls->intervalSeconds());
+    };
+    chosen();
+    connect(FControls, &THistoryControls::Changed, this, [this, chosen] {
+        chosen();
+        announce();
+        if (choosing())
+            Q_EMIT ViewChanged(); // the plot's statement line tells the time
+    });
+    connect(FControls->ExportAction, &QAction::triggered, this, &THistoryView::exportCsv);
 
     FPlayer.setInterval(1000 / Paces[DefaultPace]);
     connect(&FPlayer, &QTimer::timeout, this, &THistoryView::tick);
@@ -180,9 +201,11 @@ void THistoryView::setHistories(std::vector<TFileHistory> histories, const QStri
                                 const std::vector<QColor> &colours, const QString &units) {
     std::vector<THistorySeries> series;
     for (std::size_t i = 0; i < histories.size(); ++i) {
-        series.push_back({i < std::size_t(names.size()) ? names[qsizetype(i)] : QString(),
-                          i < colours.size() ? colours[i] : QColor(Qt::blue),
-                          std::move(histories[i])});
+        series.push_back(
+            {i < std::size_t(names.size()) ? names[qsizetype(i)] : QString(),
+             i < colours.size() ? colours[i] : QColor(Qt::blue), std::move(histories[i]),
+             i < std::size_t(names.size()) ? QFileInfo(names[qsizetype(i)]).lastModified()
+                                           : QDateTime()});
     }
     FChart->setSeries(std::move(series));
     FChart->setUnits(units);
@@ -235,10 +258,54 @@ void THistoryView::reset() {
 void THistoryView::apply(std::vector<TPolarRecord> &records, TPlotOptions &options,
                          const QString &units, const TReadProgress &progress) {
     ApplyView(FChoice, records, options, units, &FEnvelopes, progress);
+    if (!options.StatementLines.isEmpty())
+        options.StatementLines.first() = timed(options.StatementLines.first());
+}
+
+QString THistoryView::timed(const QString &statement) const {
+    const QString time = SpanTimeText(FChart->scene().axisClock(), FChoice.First, FChoice.Last);
+    return statement.isEmpty() || time.isEmpty() ? statement
+                                                 : statement + QStringLiteral(", ") + time;
+}
+
+void THistoryView::exportCsv() {
+    QStringList files;
+    QStringList names;
+    for (const THistorySeries &one : FChart->series()) {
+        files.append(one.Name);
+        names.append(QFileInfo(one.Name).fileName());
+    }
+    if (files.isEmpty())
+        return;
+    const QFileInfo first(files.first());
+    QString name = QFileDialog::getSaveFileName(
+        FPage, tr("Export numbers as CSV"),
+        first.dir().filePath(first.completeBaseName() + QStringLiteral(".csv")),
+        tr("CSV files (*.csv)"));
+    if (name.isEmpty())
+        return;
+    if (QFileInfo(name).suffix().isEmpty())
+        name += QStringLiteral(".csv");
+    qint64 total = 0;
+    for (const QString &file : files)
+        total += QFileInfo(file).size();
+    QProgressDialog progress(tr("Exporting the numbers…"), tr("Cancel"), 0, 1000, FPage);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    RunHandler(FPage->window(), [&] {
+        try {
+            WriteHistoryCsv(name, files, names, FControls->intervalSeconds(), [&](qint64 done) {
+                progress.setValue(int(1000 * done / std::max<qint64>(1, total)));
+                QCoreApplication::processEvents();
+                return !progress.wasCanceled();
+            });
+        } catch (const TReadCancelled &) {
+        }
+    });
 }
 
 void THistoryView::announce() {
-    const QString statement = ViewStatement(FChoice, recordCount());
+    const QString statement = timed(ViewStatement(FChoice, recordCount()));
     const QString said = statement.isEmpty() ? LatestText : statement;
     FStatement->setText(said);
     if (FChoice.Kind == TViewKind::Latest)

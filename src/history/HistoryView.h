@@ -23,6 +23,7 @@ class QPushButton;
 class QTabWidget;
 class QWidget;
 class THistoryChart;
+class THistoryControls;
 
 // What the plot draws of the files' records, and the History page that charts them. Chosen with
 // the mouse on the chart (a click a record, a drag a span) and with the keyboard on the plot and
@@ -92,6 +93,9 @@ private:
     void step(qint64 delta);
     void announce();
     void tick();
+    // The statement with the estimated time of the choice, when the interval is known.
+    QString timed(const QString &statement) const;
+    void exportCsv();
 
     QPointer<QWidget> FPlot;
     QWidget *FPage = nullptr;
@@ -103,6 +107,7 @@ private:
     TBearingSector FSector;
     std::optional<double> FSectorStart; // the bearing a Shift+drag on the plot started at
     QLabel *FStatement = nullptr;
+    THistoryControls *FControls = nullptr;
     TViewChoice FChoice;
     TEnvelopeCache FEnvelopes;
     QTimer FPlayer;

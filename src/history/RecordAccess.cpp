@@ -22,6 +22,8 @@ constexpr int ChunksPerProgress = 16;
 
 const QString BeyondEnd = QStringLiteral("Read beyond end of file");
 
+} // namespace
+
 // A range file opened as the reader opens it: a FIFO switched in at its name since it was looked
 // at does not block the open, and what the open reached is read only if it is a regular file
 // (anything else holds no records).
@@ -53,8 +55,6 @@ public:
 private:
     TOpenedFile FOpened;
 };
-
-} // namespace
 
 qint64 RecordCountOf(const QString &path) {
     const QFileInfo info(path);
@@ -310,4 +310,21 @@ TBearingValues PercentileEnvelopeOf(const QString &path, qint64 first, qint64 la
         envelope[std::size_t(b)] = *at;
     }
     return envelope;
+}
+
+TRecordReader::TRecordReader(const QString &path)
+    : FFile(std::make_unique<TRecordFile>(path)) {
+    FCount = FFile->Size() / RecordBytes;
+}
+
+TRecordReader::~TRecordReader() = default;
+
+qsizetype TRecordReader::next(double *into, qsizetype most) {
+    const qint64 want = std::min<qint64>(most, FCount - FDone);
+    if (want <= 0)
+        return 0;
+    FFile->ReadExactly(reinterpret_cast<char *>(into), want * RecordBytes, FDone * RecordBytes);
+    SwapToHostOrder(into, qsizetype(want * ValuesPerRecord));
+    FDone += want;
+    return qsizetype(want);
 }

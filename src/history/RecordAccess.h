@@ -5,6 +5,10 @@
 
 #include <QString>
 
+#include <memory>
+
+class TRecordFile;
+
 // Reading chosen records of a range file by their offset, without reading the rest of it.
 // Failures throw TRangeFileError with the reader's messages.
 
@@ -35,3 +39,23 @@ TBearingValues PercentileEnvelopeOf(const QString &path, qint64 first, qint64 la
 
 // Folds `count` records laid out as in a file into a per-bearing maximum.
 void FoldEnvelope(const double *records, qsizetype count, TBearingValues &envelope);
+
+// Reads a file's records in file order, a few at a time, in constant memory.
+class TRecordReader {
+public:
+    // Opens `path`; throws TRangeFileError when it cannot be read.
+    explicit TRecordReader(const QString &path);
+    ~TRecordReader();
+    Q_DISABLE_COPY_MOVE(TRecordReader)
+
+    // The whole records the file held when it was opened.
+    qint64 count() const { return FCount; }
+    // Reads up to `most` of the next records into `into` (720 values each, in host order); the
+    // number read, 0 at the end.
+    qsizetype next(double *into, qsizetype most);
+
+private:
+    std::unique_ptr<TRecordFile> FFile;
+    qint64 FCount = 0;
+    qint64 FDone = 0;
+};

@@ -151,6 +151,26 @@ template <int Depth> double MedianNear(const TNearCentre<Depth> &near, TMiddle m
     return middle.Lower == middle.Upper ? upper : 0.5 * (ranked(middle.Lower) + upper);
 }
 
+// The rank (from 0) of the 95th percentile among `count` values: the nearest rank.
+int ReachRank(int count) {
+    return std::max(0, (count * 95 + 99) / 100 - 1);
+}
+
+// The 95th percentile of the non-NaN ranges at `ranges`, NaN when there are none.
+double ReachOf(const double *ranges) {
+    double values[BearingCount];
+    int count = 0;
+    for (int i = 0; i < BearingCount; ++i) {
+        values[count] = ranges[i];
+        count += ranges[i] == ranges[i] ? 1 : 0;
+    }
+    if (count == 0)
+        return NaN;
+    double *rank = values + ReachRank(count);
+    std::nth_element(values, rank, values + count);
+    return *rank;
+}
+
 } // namespace
 
 TRecordStats RecordStatsOf(const double *ranges) {
@@ -164,13 +184,16 @@ TRecordStats RecordStatsOf(const double *ranges) {
         largest = range > largest ? range : largest;
     }
     if (count == 0)
-        return {NaN, NaN};
+        return {NaN, NaN, NaN};
+    double *reach = values + ReachRank(count);
+    std::nth_element(values, reach, values + count);
+    const double reached = *reach;
     double *middle = values + count / 2;
     std::nth_element(values, middle, values + count);
     double median = *middle;
     if (count % 2 == 0)
         median = 0.5 * (*std::max_element(values, middle) + median);
-    return {largest, median};
+    return {largest, median, reached};
 }
 
 TRecordStats TRecordStatsStream::next(const double *ranges) {
@@ -178,7 +201,7 @@ TRecordStats TRecordStatsStream::next(const double *ranges) {
         const TNearCentre<NearestFirst> near = NearCentre<NearestFirst>(ranges, FCentre);
         const int count = near.Below + near.AtOrOver;
         if (count == 0)
-            return {NaN, NaN};
+            return {NaN, NaN, NaN};
         const TMiddle middle = MiddleOf(count);
         double median = MedianNear(near, middle);
         if (std::isnan(median) && std::max(DepthOf(middle.Lower, near.Below),
@@ -188,7 +211,7 @@ TRecordStats TRecordStatsStream::next(const double *ranges) {
         if (!std::isnan(median)) {
             FCentre = median;
             FHaveCentre = std::isfinite(median);
-            return {near.Largest, median};
+            return {near.Largest, median, ReachOf(ranges)};
         }
     }
     const TRecordStats stats = RecordStatsOf(ranges);

@@ -3,11 +3,14 @@
 #include "PolarRecord.h"
 
 // What one record says about the coverage over time: its largest range and its median range (the
-// typical reach, which one stray report cannot move). NaNs take no part; a record of NaNs only
-// gives NaN for both.
+// typical reach, which one stray report cannot move) and its reach, the 95th percentile of its
+// ranges (the nearest rank: the smallest value that at least 95% of them do not exceed), which a
+// few stray long reports cannot move either. NaNs take no part; a record of NaNs only gives NaN
+// for all three.
 struct TRecordStats {
     double Largest = 0.0;
     double Median = 0.0;
+    double Reach = 0.0;
 };
 
 // The statistics of the 360 ranges at `ranges`. The median of the even count is the mean of the

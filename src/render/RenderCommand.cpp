@@ -8,6 +8,7 @@
 #include "Geodesy.h"
 #include "GisExport.h"
 #include "GisFile.h"
+#include "HistoryCsv.h"
 #include "HistoryFile.h"
 #include "Legend.h"
 #include "MapLayer.h"
@@ -79,8 +80,9 @@ bool ReadFiles(const QStringList &files, bool allowMissing, TPlotScene &scene,
     scene.Records.resize(std::size_t(files.size()));
     for (qsizetype i = 0; i < files.size(); ++i) {
         TPolarRecord &record = scene.Records[std::size_t(i)];
-        history.Series.push_back(
-            {files[i], scene.Options.SlotColours[std::size_t(LegendSlotFor(i))], TFileHistory()});
+        history.Series.push_back({files[i],
+                                  scene.Options.SlotColours[std::size_t(LegendSlotFor(i))],
+                                  TFileHistory(), QFileInfo(files[i]).lastModified()});
         TFileHistory &built = history.Series.back().History;
         try {
             ReadPolarFile(files[i], record, listing, {},
@@ -277,12 +279,23 @@ int RunRenderCommand(const QStringList &arguments) {
         QStringLiteral("A:B"));
     const QCommandLineOption history(
         QStringLiteral("history"),
-        QStringLiteral("Write the chart of each file's largest and median range per record to "
+        QStringLiteral("Write the chart of each file's reach and median range per record to "
                        "<file>, %1.")
             .arg(svg ? QStringLiteral("PNG or SVG by its suffix") : QStringLiteral("a PNG file")),
         QStringLiteral("file"));
+    const QCommandLineOption historyCsv(
+        QStringLiteral("history-csv"),
+        QStringLiteral("Write the chart's numbers per record (largest, reach and median range of "
+                       "each file, and the estimated time with --interval) to <file>, as CSV."),
+        QStringLiteral("file"));
+    const QCommandLineOption interval(
+        QStringLiteral("interval"),
+        QStringLiteral("The writer appends one record every <seconds>: the records' times are "
+                       "estimated back from each file's last modification, on the chart and in "
+                       "the CSV."),
+        QStringLiteral("seconds"));
     parser.addOptions({output, size, blocking, smoothing, units, noLegend, rings, labels, bearings,
-                       allowMissing, record, envelope, change, history});
+                       allowMissing, record, envelope, change, history, historyCsv, interval});
     const QCommandLineOption maxRange(
         QStringLiteral("max-range"),
         QStringLiteral("Draw as if R were the largest range of the files (the same scale for a "
@@ -319,7 +332,8 @@ int RunRenderCommand(const QStringList &arguments) {
 
     const QString outputName = parser.value(output);
     const QString historyName = parser.value(history);
-    if (outputName.isEmpty() && historyName.isEmpty())
+    const QString csvName = parser.value(historyCsv);
+    if (outputName.isEmpty() && historyName.isEmpty() && csvName.isEmpty())
         return BadCommandLine(
             svg ? QStringLiteral("no output file given (-o OUT.png or -o OUT.svg)")
                 : QStringLiteral("no output file given (-o OUT.png)"));
@@ -381,13 +395,21 @@ int RunRenderCommand(const QStringList &arguments) {
     const auto scaleRange = MaxRangeOf(parser, maxRange);
     if (!scaleRange)
         return RenderBadCommandLine;
+    qint64 intervalSeconds = 0;
+    if (parser.isSet(interval)) {
+        intervalSeconds = parser.value(interval).toLongLong(&isNumber);
+        if (!isNumber || intervalSeconds < 1)
+            return BadCommandLine(QStringLiteral("--interval must be a whole number of seconds "
+                                                 "from 1, not \"%1\"")
+                                      .arg(parser.value(interval)));
+    }
     const QStringList files = parser.positionalArguments();
     if (files.isEmpty())
         return BadCommandLine(QStringLiteral("no range file given"));
 
     // Refused before anything is read: the picture must replace neither a device nor an input.
     try {
-        for (const QString &name : {outputName, historyName}) {
+        for (const QString &name : {outputName, historyName, csvName}) {
             if (name.isEmpty())
                 continue;
             CheckPictureTarget(name);
@@ -418,6 +440,7 @@ int RunRenderCommand(const QStringList &arguments) {
     THistoryChartScene chart;
     chart.Font = PictureFont();
     chart.Units = scene.Units;
+    chart.IntervalSeconds = intervalSeconds;
     if (!ReadFiles(files, parser.isSet(allowMissing), scene, chart))
         return RenderBadFile;
     if (*scaleRange > 0.0)
@@ -435,6 +458,8 @@ int RunRenderCommand(const QStringList &arguments) {
             }
             SaveHistoryChart(historyName, chart, QSize(side, side * 3 / 5));
         }
+        if (!csvName.isEmpty())
+            WriteHistoryCsv(csvName, files, {}, intervalSeconds);
         if (outputName.isEmpty())
             return RenderOk;
         if (gisOutput)

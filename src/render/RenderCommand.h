@@ -10,7 +10,8 @@
 //                 [--smoothing none|smoothed|more] [--units nm|km] [--no-legend]
 //                 [--rings design|fit] [--labels] [--bearings] [--allow-missing]
 //                 [--record N | --envelope A:B | --change A:B] [--history OUT.png|OUT.svg]
-//                 [--max-range R] [--site LAT,LON [--map]] FILE…
+//                 [--max-range R] [--site LAT,LON [--map]] [--history-csv OUT.csv]
+//                 [--interval SECONDS] FILE…
 //   vireon-render --site LAT,LON -o OUT.geojson|OUT.kml [...] FILE…
 //   --max-range R draws as if R were the largest range: one scale for a series of pictures.
 

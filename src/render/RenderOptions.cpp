@@ -2,12 +2,12 @@
 
 const QStringList &RenderOptionNames() {
     static const QStringList names{
-        QStringLiteral("size"),    QStringLiteral("blocking"),  QStringLiteral("smoothing"),
-        QStringLiteral("units"),   QStringLiteral("no-legend"), QStringLiteral("rings"),
-        QStringLiteral("labels"),  QStringLiteral("bearings"),  QStringLiteral("allow-missing"),
-        QStringLiteral("record"),  QStringLiteral("envelope"),  QStringLiteral("change"),
-        QStringLiteral("history"), QStringLiteral("max-range"), QStringLiteral("site"),
-        QStringLiteral("map")};
+        QStringLiteral("size"),    QStringLiteral("blocking"),    QStringLiteral("smoothing"),
+        QStringLiteral("units"),   QStringLiteral("no-legend"),   QStringLiteral("rings"),
+        QStringLiteral("labels"),  QStringLiteral("bearings"),    QStringLiteral("allow-missing"),
+        QStringLiteral("record"),  QStringLiteral("envelope"),    QStringLiteral("change"),
+        QStringLiteral("history"), QStringLiteral("max-range"),   QStringLiteral("site"),
+        QStringLiteral("map"),     QStringLiteral("history-csv"), QStringLiteral("interval")};
     return names;
 }
 

@@ -254,9 +254,16 @@ void TestVireonForm::tabOrder_data() {
                                 << QStringList{"ButtonClose", "PageControl1", "ImagePolarPlot"} +
                                        tail;
     QTest::newRow("History") << 2
-                             << QStringList{"ButtonClose", "PageControl1", "ChartHistory",
-                                            "ButtonPlay",  "ComboBoxPace", "ComboBoxEnvelope",
-                                            "EditSector"} +
+                             << QStringList{"ButtonClose",
+                                            "PageControl1",
+                                            "ChartHistory",
+                                            "ButtonPlay",
+                                            "ComboBoxPace",
+                                            "ComboBoxEnvelope",
+                                            "EditSector",
+                                            "SpinBoxHistoryInterval",
+                                            "ComboBoxHistoryIntervalUnit",
+                                            "ButtonHistoryLargest"} +
                                     tail;
 }
 
@@ -268,7 +275,7 @@ void TestVireonForm::tabOrder() {
     TFormFixture f;
     f.Form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(f.Form.get()));
-    QCOMPARE(TabWalk(f, page), stops);
+    QCOMPARE(TabWalk(f, page).join(","), stops.join(","));
 }
 
 void TestVireonForm::controlAddedToAPageFallsIntoPlace() {
@@ -292,10 +299,11 @@ void TestVireonForm::controlAddedToAPageFallsIntoPlace() {
     pages->addTab(page, QStringLiteral("Added"));
     QCoreApplication::processEvents();
     const QStringList tail{"ComboBoxSmoothed", "ComboBoxBlocking", "CheckBoxUnits"};
-    QCOMPARE(TabWalk(f, 2),
-             QStringList({"ButtonClose", "PageControl1", "ChartHistory", "ButtonAdded",
-                          "ButtonPlay", "ComboBoxPace", "ComboBoxEnvelope", "EditSector"}) +
-                 tail);
+    QCOMPARE(TabWalk(f, 2), QStringList({"ButtonClose", "PageControl1", "ChartHistory",
+                                         "ButtonAdded", "ButtonPlay", "ComboBoxPace",
+                                         "ComboBoxEnvelope", "EditSector", "SpinBoxHistoryInterval",
+                                         "ComboBoxHistoryIntervalUnit", "ButtonHistoryLargest"}) +
+                                tail);
     QCOMPARE(TabWalk(f, 3),
              QStringList({"ButtonClose", "PageControl1", "ComboBoxUpper", "CheckBoxLower"}) + tail);
 }

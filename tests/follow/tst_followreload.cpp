@@ -358,9 +358,9 @@ void TestFollowReload::theToggleAndItsSetting() {
     }
     QCOMPARE(StoredSetting(), 1);
     // The placement values are kept beside it, as before, the scale's three choices and the
-    // site's four (SiteSet, SiteLatitude, SiteLongitude, Map).
+    // site's four (SiteSet, SiteLatitude, SiteLongitude, Map) and the History page's two.
     const auto key = OpenSettingsKey(SettingsRoot, MakerSegment, ExecutableBaseName);
-    QCOMPARE(key->allKeys().size(), 15);
+    QCOMPARE(key->allKeys().size(), 17);
     QVERIFY(key->contains(QStringLiteral("FormClientHeight")));
 }
 

@@ -18,6 +18,8 @@ class TestFileHistory : public QObject {
 private Q_SLOTS:
     void stats_data();
     void stats();
+    void reachIsThe95thPercentile_data();
+    void reachIsThe95thPercentile();
     void streamGivesTheSameAsOneByOne_data();
     void streamGivesTheSameAsOneByOne();
     void bucketsMergeInPairs_data();
@@ -78,6 +80,43 @@ void TestFileHistory::stats() {
     QVERIFY(std::isnan(none.Largest) && std::isnan(none.Median));
 }
 
+void TestFileHistory::reachIsThe95thPercentile_data() {
+    QTest::addColumn<TFileRecord>("record");
+    QTest::addColumn<double>("reach");
+    // 1..360: at least 95% of them (342) are at or below 342.
+    QTest::newRow("ramp") << Ramp(1.0) << 342.0;
+    // Up to 5% stray long reports leave the reach where the outline is; one more moves it.
+    for (const int strays : {18, 19}) {
+        TFileRecord record = TTestFiles::uniform(100.0);
+        for (int i = 0; i < strays; ++i)
+            record.Ranges[std::size_t(i * 19)] = 1000.0;
+        QTest::newRow(qPrintable(QStringLiteral("%1 strays").arg(strays)))
+            << record << (strays == 18 ? 100.0 : 1000.0);
+    }
+    // Twenty values and NaNs: the 19th of the twenty.
+    TFileRecord sparse = TTestFiles::uniform(NaN);
+    for (int i = 0; i < 20; ++i)
+        sparse.Ranges[std::size_t(i * 17)] = 10.0 * (20 - i);
+    QTest::newRow("twenty values") << sparse << 190.0;
+    QTest::newRow("NaNs only") << TTestFiles::uniform(NaN) << NaN;
+}
+
+void TestFileHistory::reachIsThe95thPercentile() {
+    QFETCH(TFileRecord, record);
+    QFETCH(double, reach);
+    const double one = RecordStatsOf(record.Ranges.data()).Reach;
+    // The stream gives the same, also after a record that set its centre elsewhere.
+    TRecordStatsStream stream;
+    stream.next(TTestFiles::uniform(5.0).Ranges.data());
+    const double streamed = stream.next(record.Ranges.data()).Reach;
+    for (const double got : {one, streamed}) {
+        if (std::isnan(reach))
+            QVERIFY(std::isnan(got));
+        else
+            QCOMPARE(got, reach);
+    }
+}
+
 void TestFileHistory::streamGivesTheSameAsOneByOne_data() {
     QTest::addColumn<int>("kind");
     QTest::newRow("slowly turning outline") << 0;
@@ -124,6 +163,8 @@ void TestFileHistory::streamGivesTheSameAsOneByOne() {
         const TRecordStats expected = RecordStatsOf(record.Ranges.data());
         const TRecordStats got = stream.next(record.Ranges.data());
         QCOMPARE(got.Largest, expected.Largest);
+        QVERIFY(got.Reach == expected.Reach ||
+                (std::isnan(got.Reach) && std::isnan(expected.Reach)));
         if (got.Median != expected.Median &&
             !(std::isnan(got.Median) && std::isnan(expected.Median)))
             QFAIL(qPrintable(QStringLiteral("record %1: median %2, expected %3")

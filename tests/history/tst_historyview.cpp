@@ -4,6 +4,7 @@
 #include "HistoryView.h"
 #include "PolarImage.h"
 #include "TestFiles.h"
+#include "ViewChoice.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -25,6 +26,8 @@ private Q_SLOTS:
     void keysOnThePlot();
     void latestAgainIsTheSamePicture();
     void chartClickAndDrag();
+    void clickAtADrawnTick_data();
+    void clickAtADrawnTick();
     void playStopsAtTheEndAndOnAKey();
     void wholeSpanPaces_data();
     void wholeSpanPaces();
@@ -38,6 +41,7 @@ private Q_SLOTS:
 private:
     TTestFiles FFiles;
     QString FPath;
+    QString FLongPath;
 };
 
 namespace {
@@ -57,6 +61,10 @@ void TestHistoryView::initTestCase() {
     for (int r = 0; r < Records; ++r)
         records.push_back(TTestFiles::uniform(100.0 + 2 * r));
     FPath = FFiles.write(QStringLiteral("history.bin"), records);
+    records.clear();
+    for (int r = 0; r < 1000; ++r)
+        records.push_back(TTestFiles::uniform(100.0 + r % 37));
+    FLongPath = FFiles.write(QStringLiteral("long.bin"), records);
 }
 
 void TestHistoryView::pageAfterThePlot() {
@@ -145,7 +153,7 @@ void TestHistoryView::chartClickAndDrag() {
     const int y = chart->height() / 2;
     QTest::mouseClick(chart, Qt::LeftButton, {}, QPoint(x10, y));
     QCOMPARE(Statement(fixture).first(), QStringLiteral("record 10 of 50"));
-    QVERIFY(chart->readoutAt(x10).startsWith(QStringLiteral("record 10: largest 118.0, median "
+    QVERIFY(chart->readoutAt(x10).startsWith(QStringLiteral("record 10: reach 118.0, median "
                                                             "118.0")));
 
     QTest::mousePress(chart, Qt::LeftButton, {}, QPoint(x10, y));
@@ -155,6 +163,59 @@ void TestHistoryView::chartClickAndDrag() {
     QCOMPARE(Statement(fixture).first(), QStringLiteral("records 10–30: envelope"));
     QCOMPARE(fixture.Form->ShownPlot().Records[0].Latest.Ranges[123], 158.0);
     QCOMPARE(chart->accessibleDescription(), QStringLiteral("records 10–30: envelope"));
+}
+
+void TestHistoryView::clickAtADrawnTick_data() {
+    QTest::addColumn<bool>("longFile");
+    QTest::addColumn<int>("pointSize"); // a font given to the chart after it was made; 0 none
+    QTest::newRow("50 records, the window's font") << false << 0;
+    QTest::newRow("1,000 records, the window's font") << true << 0;
+    QTest::newRow("1,000 records, a larger font") << true << 15;
+}
+
+void TestHistoryView::clickAtADrawnTick() {
+    QFETCH(bool, longFile);
+    QFETCH(int, pointSize);
+    const QString path = longFile ? FLongPath : FPath;
+    const qint64 count = longFile ? 1000 : Records;
+    TFormFixture fixture({path});
+    auto *pages = fixture.child<QTabWidget>("PageControl1");
+    auto *chart = fixture.child<THistoryChart>("ChartHistory");
+    pages->setCurrentIndex(2);
+    QTRY_VERIFY(chart->isVisible());
+    if (pointSize > 0) {
+        QFont font = chart->font();
+        font.setPointSize(pointSize);
+        chart->setFont(font);
+    }
+    // The ticks as painted: the short marks below the frame, in the axis colour.
+    const THistoryChartLayout layout = chart->chartLayout();
+    const QImage painted = chart->grab().toImage();
+    QList<int> drawn;
+    for (int x = layout.area().left(); x < painted.width(); ++x) {
+        if (painted.pixelColor(x, layout.area().bottom() + 2) == QColor(64, 64, 64))
+            drawn.append(x);
+    }
+    QCOMPARE(drawn.size(), qsizetype(layout.ticks().size()));
+    QVERIFY(drawn.size() >= 3);
+    const int y = layout.area().center().y();
+    for (std::size_t t = 0; t < layout.ticks().size(); ++t) {
+        const THistoryTick &tick = layout.ticks()[t];
+        QCOMPARE(drawn[qsizetype(t)], tick.X);
+        // The record its label names, in the readout and on the plot.
+        QTest::mouseMove(chart, QPoint(tick.X, y));
+        QVERIFY2(chart->readoutAt(tick.X).startsWith(QStringLiteral("record ") + tick.Text +
+                                                     QLatin1Char(':')),
+                 qPrintable(chart->readoutAt(tick.X)));
+        QTest::mouseClick(chart, Qt::LeftButton, {}, QPoint(tick.X, y));
+        QCOMPARE(Statement(fixture).first(),
+                 QStringLiteral("record %1 of %2").arg(tick.Text, FormatRecordNumber(count)));
+    }
+    // The first column of the chart chooses the first record, the last the last.
+    QTest::mouseClick(chart, Qt::LeftButton, {}, QPoint(layout.area().left(), y));
+    QCOMPARE(fixture.Form->History()->choice().First, qint64(0));
+    QTest::mouseClick(chart, Qt::LeftButton, {}, QPoint(layout.area().right(), y));
+    QCOMPARE(fixture.Form->History()->choice().First, count - 1);
 }
 
 void TestHistoryView::playStopsAtTheEndAndOnAKey() {

@@ -5,8 +5,10 @@
 #include "RenderRun.h"
 #include "TestFiles.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTest>
 
@@ -33,6 +35,8 @@ private Q_SLOTS:
     void chartMemoryDoesNotGrowWithRecords();
     void oneFileForPlotAndChartIsRefused_data();
     void oneFileForPlotAndChartIsRefused();
+    void historyCsv();
+    void csvMemoryDoesNotGrowWithRecords();
 
 private:
     TTestFiles FFiles;
@@ -229,6 +233,55 @@ void TestRenderHistory::oneFileForPlotAndChartIsRefused() {
     QCOMPARE(both.Status, 0);
     QVERIFY(QFileInfo::exists(FFiles.path(QStringLiteral("same.png"))));
     QVERIFY(QFileInfo::exists(FFiles.path(QStringLiteral("sub/same.png"))));
+}
+
+void TestRenderHistory::historyCsv() {
+    const QString csv = FFiles.path(QStringLiteral("numbers.csv"));
+    QFile::remove(csv);
+    const TRun run = Render({"--history-csv", "numbers.csv", "--interval", "60", "a.bin", "b.bin"},
+                            FFiles.dir());
+    QCOMPARE(run.Status, 0);
+    QVERIFY2(run.Err.isEmpty(), qPrintable(run.Err));
+    const QList<QByteArray> lines = FileContents(csv).split('\n');
+    QCOMPARE(lines.size(), 5);
+    QCOMPARE(lines[0].trimmed(), QByteArray("record,a.bin time,a.bin largest,a.bin reach,a.bin "
+                                            "median,b.bin time,b.bin largest,b.bin reach,b.bin "
+                                            "median"));
+    // Three records of a.bin a minute apart, the last at the file's time; b.bin has one.
+    const QList<QByteArray> second = lines[2].trimmed().split(',');
+    QCOMPARE(second.size(), 9);
+    QCOMPARE(second[0], QByteArray("2"));
+    QCOMPARE(second.mid(2, 3), (QList<QByteArray>{"120", "120", "120"}));
+    QVERIFY(second.mid(5).join(',') == ",,,");
+    const QDateTime last = QFileInfo(FFiles.path(QStringLiteral("a.bin"))).lastModified();
+    QCOMPARE(QString::fromLatin1(lines[3].split(',')[1]), last.toUTC().toString(Qt::ISODate));
+    QCOMPARE(QString::fromLatin1(second[1]), last.addSecs(-60).toUTC().toString(Qt::ISODate));
+
+    const TRun bad = Render({"--history-csv", "x.csv", "--interval", "0", "a.bin"}, FFiles.dir());
+    QCOMPARE(bad.Status, 2);
+    QVERIFY2(bad.Err.contains(QStringLiteral("--interval must be")), qPrintable(bad.Err));
+    // An input is never written over.
+    const TRun over = Render({"--history-csv", "a.bin", "a.bin"}, FFiles.dir());
+    QCOMPARE(over.Status, 1);
+    QCOMPARE(FileContents(FFiles.path(QStringLiteral("a.bin"))).size(), 3 * RecordBytes);
+}
+
+void TestRenderHistory::csvMemoryDoesNotGrowWithRecords() {
+    // As for the chart: the numbers of 3 records, then of half a million (a sparse file).
+    const TRun few = Render({"--history-csv", "few.csv", "a.bin"}, FFiles.dir());
+    QCOMPARE(few.Status, 0);
+    const long fewPeak = LargestChildPeakKiB();
+    if (fewPeak < 0)
+        QSKIP("the system keeps no peak memory of ended processes");
+    FFiles.writeSparse(QStringLiteral("long.bin"), 500000, TTestFiles::uniform(120));
+    const TRun many = Render({"--history-csv", "many.csv", "long.bin"}, FFiles.dir());
+    QFile::remove(FFiles.path(QStringLiteral("long.bin")));
+    QCOMPARE(many.Status, 0);
+    const QByteArray numbers = FileContents(FFiles.path(QStringLiteral("many.csv")));
+    QVERIFY(numbers.endsWith("500000,120,120,120\r\n"));
+    QFile::remove(FFiles.path(QStringLiteral("many.csv")));
+    const long grown = LargestChildPeakKiB() - fewPeak;
+    QVERIFY2(grown < 4 * 1024, qPrintable(QStringLiteral("%1 KiB more").arg(grown)));
 }
 
 QTEST_GUILESS_MAIN(TestRenderHistory)
