@@ -2,28 +2,26 @@
 
 #include "PolarRecord.h"
 
-// What one record says about the coverage over time: its largest range and its median range (the
-// typical reach, which one stray report cannot move). NaNs take no part; a record of NaNs only
-// gives NaN for both.
+// What one record says about the coverage over time: its largest range, its median range (the
+// typical reach, which one stray report cannot move) and its reach (the 95th percentile of its
+// ranges: how far the coverage goes, without the few stray long reports). NaNs take no part; a
+// record of NaNs only gives NaN for all three.
 struct TRecordStats {
     double Largest = 0.0;
     double Median = 0.0;
+    double Reach = 0.0;
 };
 
-// The statistics of the 360 ranges at `ranges`. The median of the even count is the mean of the
-// two middle values.
+// The statistics of the 360 ranges at `ranges`, exact. A percentile lies between the two values
+// whose ranks are nearest it, counted from the lowest (rank 0) to the highest (rank n - 1): the
+// p-th lies at rank (n - 1) p / 100, so the median of an even count is the mean of the two middle
+// values. Found by a radix selection on the values' bits: each pass counts the candidates by the
+// next eight bits where they still differ, so at most eight passes over at most 360 values,
+// whatever the values are.
 TRecordStats RecordStatsOf(const double *ranges);
 
-// The same statistics for a sequence of records, faster where each record is like the one before
-// (a coverage outline changes little from one snapshot to the next): one pass counts the values
-// below the last median and keeps the few nearest on either side, which almost always hold the
-// new median; the whole record is sorted only when they do not. Gives exactly what RecordStatsOf
-// gives.
+// The statistics of a sequence of records, one by one (the same as RecordStatsOf).
 class TRecordStatsStream {
 public:
-    TRecordStats next(const double *ranges);
-
-private:
-    double FCentre = 0.0;
-    bool FHaveCentre = false;
+    TRecordStats next(const double *ranges) { return RecordStatsOf(ranges); }
 };
