@@ -85,6 +85,8 @@ TFormVireon::TFormVireon(const QStringList &arguments, QWidget *parent)
     FHistory = new THistoryView(ImagePolarPlot, PageControl1, this);
     connect(FHistory, &THistoryView::ViewChanged, this,
             [this] { Guarded(&TFormVireon::RedrawPlot); });
+    connect(FHistory, &THistoryView::ChartNeeded, this,
+            [this] { Gated([this] { ProcessFileList(FileListText()); }); });
     new TLegendGround(this, {FLegendLabels.begin(), FLegendLabels.end()});
     InstallAccessibility(this);
 }
@@ -289,7 +291,7 @@ bool TFormVireon::ReloadFiles(const QString &text) {
     std::vector<TPolarRecord> records = FPolarRecords;
     records.resize(size_t(names.size()));
     TRawListing listing;
-    std::vector<TFileHistory> histories(std::size_t(names.size()));
+    std::vector<TFileHistory> histories(FHistory->chartWanted() ? std::size_t(names.size()) : 0);
     const auto keep = [&] {
         FPolarRecords = std::move(records);
         std::vector<QColor> colours;
@@ -307,7 +309,8 @@ bool TFormVireon::ReloadFiles(const QString &text) {
         for (qsizetype i = 0; i < names.size(); ++i) {
             TPolarRecord &record = records[size_t(i)];
             ReadListedFile(names[i], record, listing, progress.fileProgress(),
-                           THistoryView::SinkFor(histories[std::size_t(i)]));
+                           histories.empty() ? TRecordSink()
+                                             : THistoryView::SinkFor(histories[std::size_t(i)]));
             progress.fileDone(QFileInfo(names[i]).size());
         }
     } catch (const TReadCancelled &) {

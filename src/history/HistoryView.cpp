@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -28,7 +30,8 @@ constexpr int DefaultPace = 2;
 
 THistoryView::THistoryView(QWidget *plot, QTabWidget *pages, QObject *parent)
     : QObject(parent)
-    , FPlot(plot) {
+    , FPlot(plot)
+    , FPages(pages) {
     setObjectName(QStringLiteral("HistoryView"));
     FPage = new QWidget;
     FPage->setObjectName(QStringLiteral("TabSheetHistory"));
@@ -66,9 +69,27 @@ THistoryView::THistoryView(QWidget *plot, QTabWidget *pages, QObject *parent)
     connect(FChart, &THistoryChart::SpanDragged, this, [this](qint64 first, qint64 last) {
         setChoice({TViewKind::Envelope, first, last});
     });
+    connect(pages, &QTabWidget::currentChanged, this, [this] {
+        if (FHaveFiles && !FBuilt && chartWanted())
+            Q_EMIT ChartNeeded();
+    });
     if (FPlot)
         FPlot->installEventFilter(this);
     FChart->installEventFilter(this);
+}
+
+bool THistoryView::chartWanted() const {
+    return FPages->currentWidget() == FPage || choosing();
+}
+
+std::vector<THistoryView::TFileStamp> THistoryView::StampsOf(const QStringList &names) {
+    std::vector<TFileStamp> stamps;
+    for (const QString &name : names) {
+        const QFileInfo info(name);
+        stamps.push_back(
+            {name, info.isFile() ? info.size() : -1, info.lastModified().toMSecsSinceEpoch()});
+    }
+    return stamps;
 }
 
 TRecordSink THistoryView::SinkFor(TFileHistory &history) {
@@ -78,6 +99,23 @@ TRecordSink THistoryView::SinkFor(TFileHistory &history) {
 
 void THistoryView::setHistories(std::vector<TFileHistory> histories, const QStringList &names,
                                 const std::vector<QColor> &colours, const QString &units) {
+    FHaveFiles = !names.isEmpty();
+    std::vector<TFileStamp> stamps = StampsOf(names);
+    FFileRecords = 0;
+    for (const TFileStamp &stamp : stamps)
+        FFileRecords = std::max(FFileRecords, std::max<qint64>(0, stamp.Size) / RecordBytes);
+    if (histories.empty()) {
+        if (!FBuilt || stamps != FBuiltFrom) {
+            FChart->setSeries({});
+            FBuilt = false;
+            FBuiltFrom.clear();
+        }
+        FChart->setUnits(units);
+        announce();
+        return;
+    }
+    FBuilt = true;
+    FBuiltFrom = std::move(stamps);
     std::vector<THistorySeries> series;
     for (std::size_t i = 0; i < histories.size(); ++i) {
         series.push_back({i < std::size_t(names.size()) ? names[qsizetype(i)] : QString(),
@@ -90,7 +128,7 @@ void THistoryView::setHistories(std::vector<TFileHistory> histories, const QStri
 }
 
 qint64 THistoryView::recordCount() const {
-    return FChart->recordCount();
+    return FBuilt ? FChart->recordCount() : FFileRecords;
 }
 
 qint64 THistoryView::envelopeBytes(const std::vector<TPolarRecord> &records) const {

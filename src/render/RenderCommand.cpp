@@ -17,6 +17,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <new>
@@ -57,24 +58,30 @@ std::optional<int> ChoiceOf(const QString &value, const QStringList &words) {
     return int(index);
 }
 
-// Reads every file into the scene as the window's reload does, and each file's history into
-// `history`. A name that is not a file is an error, so that a mistyped path in a script never
-// publishes an empty plot; with `allowMissing` it is drawn empty, as in the window. Returns false,
-// having said why, when one cannot be read.
+// Reads every file into the scene as the window's reload does, and with `charted` each file's
+// history into `history` (which costs more than the read); `longest` is given the record count
+// of the longest file. A name that is not a file is an error, so that a mistyped path in a script
+// never publishes an empty plot; with `allowMissing` it is drawn empty, as in the window. Returns
+// false, having said why, when one cannot be read.
 bool ReadFiles(const QStringList &files, bool allowMissing, TPlotScene &scene,
-               THistoryChartScene &history) {
+               THistoryChartScene &history, bool charted, qint64 &longest) {
     TRawListing listing;
+    longest = 0;
     scene.Records.resize(std::size_t(files.size()));
     for (qsizetype i = 0; i < files.size(); ++i) {
         TPolarRecord &record = scene.Records[std::size_t(i)];
         history.Series.push_back(
             {files[i], scene.Options.SlotColours[std::size_t(LegendSlotFor(i))], TFileHistory()});
         TFileHistory &built = history.Series.back().History;
+        qint64 counted = 0;
         try {
             ReadPolarFile(files[i], record, listing, {},
-                          [&built](const double *records, qsizetype count) {
-                              built.addRecords(records, count);
+                          [&built, &counted, charted](const double *records, qsizetype count) {
+                              counted += count;
+                              if (charted)
+                                  built.addRecords(records, count);
                           });
+            longest = std::max(longest, counted);
         } catch (const std::bad_alloc &) {
             Complain(files[i] + QStringLiteral(": ") +
                      ErrorBoxText(QStringLiteral("Out of memory")));
@@ -322,9 +329,11 @@ int RunRenderCommand(const QStringList &arguments) {
     THistoryChartScene chart;
     chart.Font = PictureFont();
     chart.Units = scene.Units;
-    if (!ReadFiles(files, parser.isSet(allowMissing), scene, chart))
+    qint64 longest = 0;
+    if (!ReadFiles(files, parser.isSet(allowMissing), scene, chart, !historyName.isEmpty(),
+                   longest))
         return RenderBadFile;
-    const auto choice = ViewChoiceOf(parser, record, envelope, change, chart.recordCount());
+    const auto choice = ViewChoiceOf(parser, record, envelope, change, longest);
     if (!choice)
         return RenderBadCommandLine;
 
