@@ -1,5 +1,6 @@
 #include "FileHistory.h"
 #include "PolarFileReader.h"
+#include "ReceiverLikeRecords.h"
 #include "RecordStats.h"
 #include "TestFiles.h"
 
@@ -91,10 +92,9 @@ void TestFileHistory::stats() {
 namespace {
 enum class TKind { Receiver, Zeros, Constant, Steps, OddValues, Huge, FewNumbers };
 
-// Records as receivers write them and as odd as a file can hold, `kind` by `kind`.
+// Records as odd as a file can hold, `kind` by `kind`.
 TFileRecord RecordOf(TKind kind, int r, std::mt19937 &random) {
     std::uniform_real_distribution<double> unit(0.0, 1.0);
-    std::normal_distribution<double> jitter(0.0, 0.03);
     const double odd[] = {NaN,
                           Inf,
                           -Inf,
@@ -110,15 +110,7 @@ TFileRecord RecordOf(TKind kind, int r, std::mt19937 &random) {
     for (int b = 0; b < BearingCount; ++b) {
         double &range = record.Ranges[std::size_t(b)];
         switch (kind) {
-        case TKind::Receiver: {
-            // An outline that drifts over the records, jitters per bearing, has a shadowed
-            // sector, empty bearings and now and then a stray long report.
-            const double outline = 150.0 + 60.0 * std::sin(b * 0.0349) + 20.0 * std::sin(r * 0.01);
-            range = outline * (1.0 + jitter(random)) * (b >= 100 && b < 130 ? 0.3 : 1.0);
-            const double roll = unit(random);
-            range = roll < 0.02 ? 0.0 : roll < 0.03 ? NaN : roll < 0.04 ? range * 20.0 : range;
-            break;
-        }
+        case TKind::Receiver: // see TReceiverLikeRecords
         case TKind::Zeros:
             range = 0.0;
             break;
@@ -165,7 +157,7 @@ Q_DECLARE_METATYPE(TKind)
 
 void TestFileHistory::statsAgainstSortedValues_data() {
     QTest::addColumn<TKind>("kind");
-    QTest::newRow("receiver-like: jitter, strays, empty bearings") << TKind::Receiver;
+    QTest::newRow("receiver-like: jitter, strays, empty bearings, outages") << TKind::Receiver;
     QTest::newRow("all zero") << TKind::Zeros;
     QTest::newRow("constant") << TKind::Constant;
     QTest::newRow("runs of a few values") << TKind::Steps;
@@ -177,8 +169,10 @@ void TestFileHistory::statsAgainstSortedValues_data() {
 void TestFileHistory::statsAgainstSortedValues() {
     QFETCH(TKind, kind);
     std::mt19937 random(uint32_t(11 + int(kind)));
+    TReceiverLikeRecords receiver;
     for (int r = 0; r < 2000; ++r) {
-        const TFileRecord record = RecordOf(kind, r, random);
+        const TFileRecord record =
+            kind == TKind::Receiver ? receiver.next() : RecordOf(kind, r, random);
         std::vector<double> sorted;
         for (const double range : record.Ranges) {
             if (!std::isnan(range))
