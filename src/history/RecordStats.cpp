@@ -7,6 +7,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
@@ -126,7 +130,7 @@ TPlace PlaceOf(int count, int percent) {
 // The `percent`-th percentile by a selection over all the record's values, whatever they are.
 double SelectedPercentile(const double *ranges, int percent) {
     TKey keys[BearingCount];
-    TKey scratch[BearingCount];
+    TKey scratch[BearingCount] = {};
     int count = 0;
     TKey low = HighestKey;
     TKey high = LowestKey;
@@ -147,79 +151,227 @@ double SelectedPercentile(const double *ranges, int percent) {
     return Between(at, NextKey(keys, count, place.Rank, at), place.Weight);
 }
 
-// Most records are told by a sample: every eighth bearing, sorted, brackets each percentile
-// between sample values a few places either side. One pass over the record counts the values
-// below each bracket and keeps those within it, where a short selection finds the percentile; a
-// record whose percentile falls outside its bracket (rarely) takes the selection over all its
-// values.
+// A record is told by brackets: for each percentile a span of values expected to hold it. One
+// pass over the record counts the values below each bracket and gathers those within it, where
+// a short selection finds the percentile. The stream's brackets lie around the last record's
+// percentiles; a record whose percentile falls outside (one unlike the one before) takes
+// brackets from a sample of its own values (every eighth bearing, sorted, a few places either
+// side of the percentile), and a record that misses those too (rarely) takes the selection over
+// all its values.
 constexpr int SampleStride = 8;
 constexpr int SampleSize = BearingCount / SampleStride;
 constexpr int SampleMargin = 5;
+constexpr double StreamMargin = 0.04; // of the last percentile, either side
 constexpr int Percents[] = {50, 95};
 constexpr int PercentCount = int(std::size(Percents));
+constexpr int GatherSlack = 8; // a vector store past the last gathered value
 
 struct TBracket {
     double Low = -Infinity;
     double High = Infinity;
     int Below = 0;
     int Count = 0;
-    double Values[BearingCount];
+    double Values[BearingCount + GatherSlack];
 };
 
-// The percentile at `place` among the values of `bracket`, or NaN when it does not lie there.
-double PercentileIn(TBracket &bracket, TPlace place, double largest) {
-    const int rank = place.Rank - bracket.Below;
-    const int last = place.Weight == 0.0 ? rank : rank + 1;
-    if (rank < 0 || last >= bracket.Count)
-        return NaN;
-    if (bracket.Low == bracket.High) // a bracket of one value (many records have many zeros)
-        return bracket.Low;
-    double *values = bracket.Values;
-    std::nth_element(values, values + rank, values + bracket.Count);
-    const double at = values[rank];
-    if (place.Weight == 0.0 || at == largest)
-        return at;
-    // nth_element leaves the values of the higher ranks after it.
-    const double next = *std::min_element(values + rank + 1, values + bracket.Count);
-    return Between(KeyOf(at), KeyOf(next), place.Weight);
-}
-
-// The values side by side in vector registers (two lanes, which every x86-64 processor has and
-// other processors' vectors split into).
-using TLanes = double __attribute__((vector_size(2 * sizeof(double))));
-using TCounts = long long __attribute__((vector_size(2 * sizeof(long long))));
-constexpr int Lanes = 2;
-
-// The largest of a record's values and how many are not NaN, and how many lie below each
-// bracket, in one pass.
+// The largest of a record's values and how many are not NaN.
 struct TCounted {
     double Largest = -Infinity;
     int Count = 0;
 };
 
-TCounted CountBelow(const double *ranges, TBracket *brackets) {
-    TLanes largest = TLanes{} - Infinity;
-    TCounts count = {};
-    TCounts below[PercentCount] = {};
-    TLanes lows[PercentCount];
-    for (int p = 0; p < PercentCount; ++p)
-        lows[p] = TLanes{} + brackets[p].Low;
-    for (int i = 0; i < BearingCount; i += Lanes) {
-        TLanes range;
-        std::memcpy(&range, ranges + i, sizeof range);
-        largest = range > largest ? range : largest;
-        count -= range == range; // a comparison gives -1 where it holds; none holds for a NaN
-        for (int p = 0; p < PercentCount; ++p)
-            below[p] -= range < lows[p];
+// The value of `rank` among the `count` values (no NaN) at `values`, which stay as they are. A
+// selection by partitions without branches on the values (a branch on a value is mispredicted
+// half the time, which costs more than the comparison): each round puts the values below a pivot
+// (the median of three) at the front of a buffer and those above it at the back, and goes on in
+// the part that holds the rank. A few values left are sorted; a run of unlucky pivots (more
+// rounds than a good partition needs of 360 values) ends in the radix selection.
+double ValueAtRank(const double *values, int count, int rank) {
+    constexpr int MostRounds = 16;
+    double buffers[2][BearingCount];
+    const double *from = values;
+    for (int round = 0; count > FewEnough; ++round) {
+        if (round == MostRounds) {
+            TKey keys[BearingCount];
+            TKey low = HighestKey;
+            TKey high = LowestKey;
+            for (int i = 0; i < count; ++i) {
+                keys[i] = KeyOf(from[i]);
+                low = std::min(low, keys[i]);
+                high = std::max(high, keys[i]);
+            }
+            return ValueOf(KeyAtRank(keys, count, rank, low, high));
+        }
+        const double a = from[0];
+        const double b = from[count / 2];
+        const double c = from[count - 1];
+        const double pivot = std::max(std::min(a, b), std::min(std::max(a, b), c));
+        double *into = buffers[round % 2];
+        int below = 0;
+        int above = 0;
+        for (int i = 0; i < count; ++i) {
+            const double value = from[i];
+            into[below] = value;
+            below += value < pivot ? 1 : 0;
+            into[count - 1 - above] = value;
+            above += value > pivot ? 1 : 0;
+        }
+        if (rank < below) {
+            from = into;
+            count = below;
+        } else if (rank < count - above) {
+            return pivot;
+        } else {
+            rank -= count - above;
+            from = into + count - above;
+            count = above;
+        }
     }
+    double few[FewEnough];
+    std::copy_n(from, count, few);
+    std::nth_element(few, few + rank, few + count);
+    return few[rank];
+}
+
+// The value of `rank + 1` among the `count` values at `values`, given `at`, the value of `rank`.
+double NextValue(const double *values, int count, int rank, double at) {
+    int notOver = 0;
+    double next = Infinity;
+    for (int i = 0; i < count; ++i) {
+        const double value = values[i];
+        notOver += value <= at ? 1 : 0;
+        next = value > at && value < next ? value : next;
+    }
+    return notOver > rank + 1 ? at : next;
+}
+
+// The percentile at `place` among the values of `bracket`, or NaN when it does not lie there.
+double PercentileIn(const TBracket &bracket, TPlace place, double largest) {
+    const int rank = place.Rank - bracket.Below;
+    const int last = place.Weight == 0.0 ? rank : rank + 1;
+    if (rank < 0 || last >= bracket.Count)
+        return NaN;
+    if (bracket.Low == bracket.High) // a bracket of one value (a record of zeros)
+        return bracket.Low;
+    const double at = ValueAtRank(bracket.Values, bracket.Count, rank);
+    if (place.Weight == 0.0 || at == largest)
+        return at;
+    const double next = NextValue(bracket.Values, bracket.Count, rank, at);
+    return Between(KeyOf(at), KeyOf(next), place.Weight);
+}
+
+// The pass, one value at a time. No comparison holds for a NaN, so it is in no bracket.
+TCounted GatherOneByOne(const double *ranges, TBracket *brackets) {
     TCounted counted;
-    for (int lane = 0; lane < Lanes; ++lane) {
-        counted.Largest = largest[lane] > counted.Largest ? largest[lane] : counted.Largest;
-        counted.Count += int(count[lane]);
-        for (int p = 0; p < PercentCount; ++p)
-            brackets[p].Below += int(below[p][lane]);
+    for (int i = 0; i < BearingCount; ++i) {
+        const double range = ranges[i];
+        counted.Largest = range > counted.Largest ? range : counted.Largest;
+        counted.Count += range == range ? 1 : 0;
+        for (int p = 0; p < PercentCount; ++p) {
+            TBracket &bracket = brackets[p];
+            bracket.Below += range < bracket.Low ? 1 : 0;
+            bracket.Values[bracket.Count] = range;
+            bracket.Count += range >= bracket.Low && range <= bracket.High ? 1 : 0;
+        }
     }
     return counted;
+}
+
+// The same with the values side by side in vector registers, where the processor has them:
+// eight lanes with AVX-512 (which gathers a vector's chosen lanes in one step), four with AVX2.
+// Not on Windows, where the compiler keeps the stack aligned for no more than two.
+#if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__)
+[[gnu::target("avx512f,popcnt")]] TCounted GatherEight(const double *ranges, TBracket *brackets) {
+    __m512d largest = _mm512_set1_pd(-Infinity);
+    int count = 0;
+    __m512d lows[PercentCount];
+    __m512d highs[PercentCount];
+    for (int p = 0; p < PercentCount; ++p) {
+        lows[p] = _mm512_set1_pd(brackets[p].Low);
+        highs[p] = _mm512_set1_pd(brackets[p].High);
+    }
+    for (int i = 0; i < BearingCount; i += 8) {
+        const __m512d range = _mm512_loadu_pd(ranges + i);
+        largest = range > largest ? range : largest; // a NaN is not greater
+        count += __builtin_popcount(_mm512_cmp_pd_mask(range, range, _CMP_ORD_Q));
+        for (int p = 0; p < PercentCount; ++p) {
+            TBracket &bracket = brackets[p];
+            const __mmask8 under = _mm512_cmp_pd_mask(range, lows[p], _CMP_LT_OQ);
+            const __mmask8 notOver = _mm512_cmp_pd_mask(range, highs[p], _CMP_LE_OQ);
+            const __mmask8 within = __mmask8(notOver & ~under);
+            bracket.Below += __builtin_popcount(under);
+            _mm512_storeu_pd(bracket.Values + bracket.Count,
+                             _mm512_maskz_compress_pd(within, range));
+            bracket.Count += __builtin_popcount(within);
+        }
+    }
+    double lanes[8];
+    _mm512_storeu_pd(lanes, largest);
+    return {*std::max_element(lanes, lanes + 8), count};
+}
+
+[[gnu::target("avx2,popcnt,bmi")]] TCounted GatherFour(const double *ranges, TBracket *brackets) {
+    __m256d largest = _mm256_set1_pd(-Infinity);
+    int count = 0;
+    __m256d lows[PercentCount];
+    __m256d highs[PercentCount];
+    for (int p = 0; p < PercentCount; ++p) {
+        lows[p] = _mm256_set1_pd(brackets[p].Low);
+        highs[p] = _mm256_set1_pd(brackets[p].High);
+    }
+    for (int i = 0; i < BearingCount; i += 4) {
+        const __m256d range = _mm256_loadu_pd(ranges + i);
+        largest = _mm256_max_pd(range, largest);
+        count += __builtin_popcount(
+            unsigned(_mm256_movemask_pd(_mm256_cmp_pd(range, range, _CMP_ORD_Q))));
+        for (int p = 0; p < PercentCount; ++p) {
+            TBracket &bracket = brackets[p];
+            const __m256d under = _mm256_cmp_pd(range, lows[p], _CMP_LT_OQ);
+            const __m256d notOver = _mm256_cmp_pd(range, highs[p], _CMP_LE_OQ);
+            bracket.Below += __builtin_popcount(unsigned(_mm256_movemask_pd(under)));
+            for (unsigned within = unsigned(_mm256_movemask_pd(_mm256_andnot_pd(under, notOver)));
+                 within != 0; within &= within - 1)
+                bracket.Values[bracket.Count++] = ranges[i + __builtin_ctz(within)];
+        }
+    }
+    double lanes[4];
+    _mm256_storeu_pd(lanes, largest);
+    return {std::max(std::max(lanes[0], lanes[1]), std::max(lanes[2], lanes[3])), count};
+}
+
+TCounted Gather(const double *ranges, TBracket *brackets) {
+    static const int lanes = __builtin_cpu_supports("avx512f") ? 8
+                             : __builtin_cpu_supports("avx2")  ? 4
+                                                               : 1;
+    if (lanes == 8)
+        return GatherEight(ranges, brackets);
+    if (lanes == 4)
+        return GatherFour(ranges, brackets);
+    return GatherOneByOne(ranges, brackets);
+}
+#else
+TCounted Gather(const double *ranges, TBracket *brackets) {
+    return GatherOneByOne(ranges, brackets);
+}
+#endif
+
+// The statistics from the brackets; false where a percentile lies outside its bracket.
+bool StatsIn(const double *ranges, TBracket *brackets, TRecordStats &stats, bool *found) {
+    const TCounted counted = Gather(ranges, brackets);
+    if (counted.Count == 0) {
+        stats = {NaN, NaN, NaN};
+        return true;
+    }
+    double percentiles[PercentCount];
+    bool all = true;
+    for (int p = 0; p < PercentCount; ++p) {
+        percentiles[p] =
+            PercentileIn(brackets[p], PlaceOf(counted.Count, Percents[p]), counted.Largest);
+        found[p] = !std::isnan(percentiles[p]);
+        all = all && found[p];
+    }
+    stats = {counted.Largest, percentiles[0], percentiles[1]};
+    return all;
 }
 
 } // namespace
@@ -241,24 +393,34 @@ TRecordStats RecordStatsOf(const double *ranges) {
         if (at + 1 + SampleMargin < sampled)
             brackets[p].High = sample[at + 1 + SampleMargin];
     }
-    const TCounted counted = CountBelow(ranges, brackets);
-    if (counted.Count == 0)
-        return {NaN, NaN, NaN};
-    // No comparison holds for a NaN, so it is in no bracket.
-    for (int i = 0; i < BearingCount; ++i) {
-        const double range = ranges[i];
-        for (TBracket &bracket : brackets) {
-            bracket.Values[bracket.Count] = range;
-            bracket.Count += range >= bracket.Low && range <= bracket.High ? 1 : 0;
-        }
+    TRecordStats stats;
+    bool found[PercentCount];
+    if (!StatsIn(ranges, brackets, stats, found)) {
+        if (!found[0])
+            stats.Median = SelectedPercentile(ranges, Percents[0]);
+        if (!found[1])
+            stats.Reach = SelectedPercentile(ranges, Percents[1]);
     }
+    return stats;
+}
 
-    double percentiles[PercentCount];
-    for (int p = 0; p < PercentCount; ++p) {
-        const TPlace place = PlaceOf(counted.Count, Percents[p]);
-        percentiles[p] = PercentileIn(brackets[p], place, counted.Largest);
-        if (std::isnan(percentiles[p]))
-            percentiles[p] = SelectedPercentile(ranges, Percents[p]);
+TRecordStats TRecordStatsStream::next(const double *ranges) {
+    TRecordStats stats;
+    if (FHaveLast) {
+        TBracket brackets[PercentCount];
+        for (int p = 0; p < PercentCount; ++p) {
+            const double last = p == 0 ? FLast.Median : FLast.Reach;
+            const double margin = std::fabs(last) * StreamMargin;
+            brackets[p].Low = last - margin;
+            brackets[p].High = last + margin;
+        }
+        bool found[PercentCount];
+        if (!StatsIn(ranges, brackets, stats, found))
+            stats = RecordStatsOf(ranges);
+    } else {
+        stats = RecordStatsOf(ranges);
     }
-    return {counted.Largest, percentiles[0], percentiles[1]};
+    FLast = stats;
+    FHaveLast = std::isfinite(stats.Median) && std::isfinite(stats.Reach);
+    return stats;
 }

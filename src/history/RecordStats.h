@@ -20,8 +20,15 @@ struct TRecordStats {
 // whatever the values are.
 TRecordStats RecordStatsOf(const double *ranges);
 
-// The statistics of a sequence of records, one by one (the same as RecordStatsOf).
+// The same statistics for a sequence of records, faster where a record is like the one before
+// (the values near the last record's percentiles are the ones gathered; see RecordStats.cpp).
+// Gives exactly what RecordStatsOf gives, and costs at most a little more where the records are
+// all unlike.
 class TRecordStatsStream {
 public:
-    TRecordStats next(const double *ranges) { return RecordStatsOf(ranges); }
+    TRecordStats next(const double *ranges);
+
+private:
+    TRecordStats FLast;
+    bool FHaveLast = false;
 };
