@@ -170,6 +170,7 @@ void TestFileHistory::statsAgainstSortedValues() {
     QFETCH(TKind, kind);
     std::mt19937 random(uint32_t(11 + int(kind)));
     TReceiverLikeRecords receiver;
+    TRecordStatsStream stream;
     for (int r = 0; r < 2000; ++r) {
         const TFileRecord record =
             kind == TKind::Receiver ? receiver.next() : RecordOf(kind, r, random);
@@ -182,17 +183,21 @@ void TestFileHistory::statsAgainstSortedValues() {
         TRecordStats expected{NaN, NaN, NaN};
         if (!sorted.empty())
             expected = {sorted.back(), SortedPercentile(sorted, 50), SortedPercentile(sorted, 95)};
-        const TRecordStats got = RecordStatsOf(record.Ranges.data());
-        if (!Same(got.Largest, expected.Largest) || !Same(got.Median, expected.Median) ||
-            !Same(got.Reach, expected.Reach))
-            QFAIL(qPrintable(QStringLiteral("record %1: %2, %3, %4; expected %5, %6, %7")
-                                 .arg(r)
-                                 .arg(got.Largest)
-                                 .arg(got.Median)
-                                 .arg(got.Reach)
-                                 .arg(expected.Largest)
-                                 .arg(expected.Median)
-                                 .arg(expected.Reach)));
+        // One by one, and in a stream (which starts from the record before).
+        const TRecordStats one = RecordStatsOf(record.Ranges.data());
+        const TRecordStats streamed = stream.next(record.Ranges.data());
+        for (const TRecordStats &got : {one, streamed}) {
+            if (!Same(got.Largest, expected.Largest) || !Same(got.Median, expected.Median) ||
+                !Same(got.Reach, expected.Reach))
+                QFAIL(qPrintable(QStringLiteral("record %1: %2, %3, %4; expected %5, %6, %7")
+                                     .arg(r)
+                                     .arg(got.Largest)
+                                     .arg(got.Median)
+                                     .arg(got.Reach)
+                                     .arg(expected.Largest)
+                                     .arg(expected.Median)
+                                     .arg(expected.Reach)));
+        }
     }
 }
 
