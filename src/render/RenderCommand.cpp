@@ -22,6 +22,7 @@
 #include <exception>
 #include <new>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -70,16 +71,21 @@ bool ReadFiles(const QStringList &files, bool allowMissing, TPlotScene &scene,
     scene.Records.resize(std::size_t(files.size()));
     for (qsizetype i = 0; i < files.size(); ++i) {
         TPolarRecord &record = scene.Records[std::size_t(i)];
-        history.Series.push_back(
-            {files[i], scene.Options.SlotColours[std::size_t(LegendSlotFor(i))], TFileHistory()});
-        TFileHistory &built = history.Series.back().History;
+        // A chart's buckets take 192 KiB a file: made only when the chart is written.
+        TFileHistory *built = nullptr;
+        if (charted) {
+            history.Series.push_back({files[i],
+                                      scene.Options.SlotColours[std::size_t(LegendSlotFor(i))],
+                                      TFileHistory()});
+            built = &history.Series.back().History;
+        }
         qint64 counted = 0;
         try {
             ReadPolarFile(files[i], record, listing, {},
-                          [&built, &counted, charted](const double *records, qsizetype count) {
+                          [built, &counted](const double *records, qsizetype count) {
                               counted += count;
-                              if (charted)
-                                  built.addRecords(records, count);
+                              if (built)
+                                  built->addRecords(records, count);
                           });
             longest = std::max(longest, counted);
         } catch (const std::bad_alloc &) {
@@ -351,7 +357,7 @@ int RunRenderCommand(const QStringList &arguments) {
         if (*PictureFormatOf(outputName) == TPictureFormat::Svg)
             SaveSvg(outputName, scene);
         else
-            SavePng(outputName, RenderPictureImage(scene));
+            SavePng(outputName, RenderPictureImage(std::move(scene))); // no copy of the records
     } catch (const std::bad_alloc &) {
         Complain(ErrorBoxText(QStringLiteral("Out of memory")));
         return RenderBadFile;
