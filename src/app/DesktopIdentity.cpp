@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QIconEngine>
 #include <QPainter>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -106,6 +107,25 @@ private:
     std::array<QIcon, BundledSizes.size()> FSizes;
 };
 
+// Gives the windows their icon once the first of them has painted: the window system's copy of
+// every size is made then, not while the first window is mapped.
+class TIconAfterFirstPaint : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Paint) {
+            qApp->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                QGuiApplication::setWindowIcon(WindowIcon());
+                deleteLater();
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
 QIcon ProgramIcon() {
@@ -118,5 +138,5 @@ QIcon WindowIcon() {
 
 void ApplyDesktopIdentity() {
     QGuiApplication::setDesktopFileName(DesktopId());
-    QGuiApplication::setWindowIcon(WindowIcon());
+    qApp->installEventFilter(new TIconAfterFirstPaint(qApp));
 }

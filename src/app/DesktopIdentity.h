@@ -20,6 +20,7 @@ QIcon ProgramIcon();
 // matches the windows to.
 QIcon WindowIcon();
 
-// Gives the application its desktop file name and its windows the built-in icon. Called once,
-// after the application object is made.
+// Gives the application its desktop file name, and its windows the built-in icon once the first
+// window has painted (so that mapping it does not wait for the icon). Called once, after the
+// application object is made.
 void ApplyDesktopIdentity();

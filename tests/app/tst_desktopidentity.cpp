@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <QTest>
@@ -100,7 +101,11 @@ void TestDesktopIdentity::windowIconOfFewSizes() {
 void TestDesktopIdentity::applied() {
     ApplyDesktopIdentity();
     QCOMPARE(QGuiApplication::desktopFileName(), DesktopId());
-    QCOMPARE(QGuiApplication::windowIcon().availableSizes(), WindowIcon().availableSizes());
+    // The icon comes once a window has painted.
+    QVERIFY(QGuiApplication::windowIcon().availableSizes() != WindowIcon().availableSizes());
+    QLabel window(QStringLiteral("Vireon"));
+    window.show();
+    QTRY_COMPARE(QGuiApplication::windowIcon().availableSizes(), WindowIcon().availableSizes());
 }
 
 QTEST_MAIN(TestDesktopIdentity)
