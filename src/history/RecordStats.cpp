@@ -161,7 +161,12 @@ double SelectedPercentile(const double *ranges, int percent) {
 constexpr int SampleStride = 8;
 constexpr int SampleSize = BearingCount / SampleStride;
 constexpr int SampleMargin = 5;
-constexpr double StreamMargin = 0.04; // of the last percentile, either side
+// The stream's margin either side of the last percentile, as a share of it: six times how far
+// the percentile moved from record to record of late, within bounds.
+constexpr double MarginPerMove = 6.0;
+constexpr double LeastMargin = 0.01;
+constexpr double MostMargin = 0.1;
+constexpr double MoveWeight = 0.1;
 constexpr int Percents[] = {50, 95};
 constexpr int PercentCount = int(std::size(Percents));
 constexpr int GatherSlack = 8; // a vector store past the last gathered value
@@ -177,6 +182,7 @@ struct TBracket {
 // The largest of a record's values and how many are not NaN.
 struct TCounted {
     double Largest = -Infinity;
+    double Lowest = Infinity;
     int Count = 0;
 };
 
@@ -266,6 +272,7 @@ TCounted GatherOneByOne(const double *ranges, TBracket *brackets) {
     for (int i = 0; i < BearingCount; ++i) {
         const double range = ranges[i];
         counted.Largest = range > counted.Largest ? range : counted.Largest;
+        counted.Lowest = range < counted.Lowest ? range : counted.Lowest;
         counted.Count += range == range ? 1 : 0;
         for (int p = 0; p < PercentCount; ++p) {
             TBracket &bracket = brackets[p];
@@ -283,6 +290,7 @@ TCounted GatherOneByOne(const double *ranges, TBracket *brackets) {
 #if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__)
 [[gnu::target("avx512f,popcnt")]] TCounted GatherEight(const double *ranges, TBracket *brackets) {
     __m512d largest = _mm512_set1_pd(-Infinity);
+    __m512d lowest = _mm512_set1_pd(Infinity);
     int count = 0;
     __m512d lows[PercentCount];
     __m512d highs[PercentCount];
@@ -292,7 +300,8 @@ TCounted GatherOneByOne(const double *ranges, TBracket *brackets) {
     }
     for (int i = 0; i < BearingCount; i += 8) {
         const __m512d range = _mm512_loadu_pd(ranges + i);
-        largest = range > largest ? range : largest; // a NaN is not greater
+        largest = range > largest ? range : largest; // a NaN is neither greater nor less
+        lowest = range < lowest ? range : lowest;
         count += __builtin_popcount(_mm512_cmp_pd_mask(range, range, _CMP_ORD_Q));
         for (int p = 0; p < PercentCount; ++p) {
             TBracket &bracket = brackets[p];
@@ -305,13 +314,16 @@ TCounted GatherOneByOne(const double *ranges, TBracket *brackets) {
             bracket.Count += __builtin_popcount(within);
         }
     }
-    double lanes[8];
-    _mm512_storeu_pd(lanes, largest);
-    return {*std::max_element(lanes, lanes + 8), count};
+    double tops[8];
+    double bottoms[8];
+    _mm512_storeu_pd(tops, largest);
+    _mm512_storeu_pd(bottoms, lowest);
+    return {*std::max_element(tops, tops + 8), *std::min_element(bottoms, bottoms + 8), count};
 }
 
 [[gnu::target("avx2,popcnt,bmi")]] TCounted GatherFour(const double *ranges, TBracket *brackets) {
     __m256d largest = _mm256_set1_pd(-Infinity);
+    __m256d lowest = _mm256_set1_pd(Infinity);
     int count = 0;
     __m256d lows[PercentCount];
     __m256d highs[PercentCount];
@@ -321,7 +333,8 @@ TCounted GatherOneByOne(const double *ranges, TBracket *brackets) {
     }
     for (int i = 0; i < BearingCount; i += 4) {
         const __m256d range = _mm256_loadu_pd(ranges + i);
-        largest = _mm256_max_pd(range, largest);
+        largest = _mm256_max_pd(range, largest); // the second where either is NaN
+        lowest = _mm256_min_pd(range, lowest);
         count += __builtin_popcount(
             unsigned(_mm256_movemask_pd(_mm256_cmp_pd(range, range, _CMP_ORD_Q))));
         for (int p = 0; p < PercentCount; ++p) {
@@ -334,9 +347,11 @@ TCounted GatherOneByOne(const double *ranges, TBracket *brackets) {
                 bracket.Values[bracket.Count++] = ranges[i + __builtin_ctz(within)];
         }
     }
-    double lanes[4];
-    _mm256_storeu_pd(lanes, largest);
-    return {std::max(std::max(lanes[0], lanes[1]), std::max(lanes[2], lanes[3])), count};
+    double tops[4];
+    double bottoms[4];
+    _mm256_storeu_pd(tops, largest);
+    _mm256_storeu_pd(bottoms, lowest);
+    return {*std::max_element(tops, tops + 4), *std::min_element(bottoms, bottoms + 4), count};
 }
 
 TCounted Gather(const double *ranges, TBracket *brackets) {
@@ -358,8 +373,10 @@ TCounted Gather(const double *ranges, TBracket *brackets) {
 // The statistics from the brackets; false where a percentile lies outside its bracket.
 bool StatsIn(const double *ranges, TBracket *brackets, TRecordStats &stats, bool *found) {
     const TCounted counted = Gather(ranges, brackets);
-    if (counted.Count == 0) {
-        stats = {NaN, NaN, NaN};
+    if (counted.Count == 0 || counted.Lowest == counted.Largest) { // none, or one value
+        const double only = counted.Count == 0 ? NaN : counted.Largest;
+        stats = {only, only, only};
+        std::fill_n(found, PercentCount, true);
         return true;
     }
     double percentiles[PercentCount];
@@ -406,21 +423,36 @@ TRecordStats RecordStatsOf(const double *ranges) {
 
 TRecordStats TRecordStatsStream::next(const double *ranges) {
     TRecordStats stats;
-    if (FHaveLast) {
+    // After a record unlike the one before, the next one goes to its sample at once.
+    bool told = false;
+    const bool tried = FHaveLast && !FMissed;
+    if (tried) {
         TBracket brackets[PercentCount];
         for (int p = 0; p < PercentCount; ++p) {
             const double last = p == 0 ? FLast.Median : FLast.Reach;
-            const double margin = std::fabs(last) * StreamMargin;
+            const double margin =
+                std::fabs(last) * std::clamp(MarginPerMove * FMoves[p], LeastMargin, MostMargin);
             brackets[p].Low = last - margin;
             brackets[p].High = last + margin;
         }
         bool found[PercentCount];
-        if (!StatsIn(ranges, brackets, stats, found))
-            stats = RecordStatsOf(ranges);
-    } else {
+        told = StatsIn(ranges, brackets, stats, found);
+    }
+    FMissed = tried && !told;
+    if (!told)
         stats = RecordStatsOf(ranges);
+    const bool have = std::isfinite(stats.Median) && std::isfinite(stats.Reach);
+    if (FHaveLast && have) {
+        // How far the percentiles move from record to record, on average of the last few.
+        const double moved[PercentCount] = {std::fabs(stats.Median - FLast.Median),
+                                            std::fabs(stats.Reach - FLast.Reach)};
+        const double from[PercentCount] = {std::fabs(FLast.Median), std::fabs(FLast.Reach)};
+        for (int p = 0; p < PercentCount; ++p) {
+            const double share = from[p] > 0.0 ? std::min(1.0, moved[p] / from[p]) : 0.0;
+            FMoves[p] += MoveWeight * (share - FMoves[p]);
+        }
     }
     FLast = stats;
-    FHaveLast = std::isfinite(stats.Median) && std::isfinite(stats.Reach);
+    FHaveLast = have;
     return stats;
 }

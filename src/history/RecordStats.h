@@ -31,4 +31,6 @@ public:
 private:
     TRecordStats FLast;
     bool FHaveLast = false;
+    bool FMissed = false;
+    double FMoves[2] = {0.01, 0.01}; // how far the median and the reach move, as a share
 };
