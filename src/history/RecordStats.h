@@ -15,9 +15,11 @@ struct TRecordStats {
 // The statistics of the 360 ranges at `ranges`, exact. A percentile lies between the two values
 // whose ranks are nearest it, counted from the lowest (rank 0) to the highest (rank n - 1): the
 // p-th lies at rank (n - 1) p / 100, so the median of an even count is the mean of the two middle
-// values. Found by a radix selection on the values' bits: each pass counts the candidates by the
-// next eight bits where they still differ, so at most eight passes over at most 360 values,
-// whatever the values are.
+// values. One vector pass gathers the values near each percentile (bracketed by a sorted sample
+// of every eighth bearing) and a selection without branches on the values finds it among them;
+// a record whose percentile falls outside its bracket takes a radix selection on the values'
+// bits (eight bits a pass, so at most eight passes over at most 360 values). The cost is thus
+// bounded whatever the values are: jitter, zeros, constants, NaNs, infinities, extremes.
 TRecordStats RecordStatsOf(const double *ranges);
 
 // The same statistics for a sequence of records, faster where a record is like the one before
