@@ -391,9 +391,25 @@ bool StatsIn(const double *ranges, TBracket *brackets, TRecordStats &stats, bool
     return all;
 }
 
+// Whether every value of the record is `first` (a record of zeros from a hole in a sparse file,
+// an outage, a constant one): told in one short pass, before any other.
+bool AllEqual(const double *ranges, double first) {
+    constexpr int Block = 8;
+    for (int i = 0; i < BearingCount; i += Block) {
+        int same = 0;
+        for (int k = 0; k < Block; ++k)
+            same += ranges[i + k] == first ? 1 : 0;
+        if (same != Block)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 TRecordStats RecordStatsOf(const double *ranges) {
+    if (AllEqual(ranges, ranges[0]))
+        return {ranges[0], ranges[0], ranges[0]};
     double sample[SampleSize];
     int sampled = 0;
     for (int i = 0; i < SampleSize; ++i) {
@@ -422,6 +438,8 @@ TRecordStats RecordStatsOf(const double *ranges) {
 }
 
 TRecordStats TRecordStatsStream::next(const double *ranges) {
+    if (AllEqual(ranges, ranges[0]))
+        return {ranges[0], ranges[0], ranges[0]}; // what was learnt of the records stays
     TRecordStats stats;
     // After a record unlike the one before, the next one goes to its sample at once.
     bool told = false;
