@@ -36,6 +36,7 @@ private:
     int FFile = -1;
     bool FKept = false;
     QString FName;
-    quint64 FVolume = 0; // on Windows, the file's identity: its volume and index there
-    quint64 FIndex = 0;
+    // On Windows, the file's identity: its volume and index there (unused elsewhere).
+    [[maybe_unused]] quint64 FVolume = 0;
+    [[maybe_unused]] quint64 FIndex = 0;
 };
