@@ -17,7 +17,6 @@
 #include "OuterMinimum.h"
 #include "PageTabOrder.h"
 #include "PlotViewControl.h"
-#include "PolarFileReader.h"
 #include "PolarImage.h"
 #include "PolarPlot.h"
 #include "ProgramVersion.h"
@@ -25,7 +24,6 @@
 #include "RangeFileError.h"
 #include "RawDataView.h"
 #include "RegistryFormInfo.h"
-#include "ReloadProgress.h"
 #include "ScaleChoices.h"
 #include "SessionEnd.h"
 #include "SiteChoices.h"
@@ -132,6 +130,7 @@ void TFormVireon::showEvent(QShowEvent *event) {
     FormConstrainedResize();
     if (!event->spontaneous() && !FShown) {
         FShown = true;
+        ApplyWhenExposed(this, [this] { FormConstrainedResize(); });
         Guarded(&TFormVireon::FormShow);
     }
 }
