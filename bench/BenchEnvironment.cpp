@@ -5,7 +5,8 @@
 #include <QSettings>
 
 void PrepareBenchEnvironment(const QString &folder) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen, unless a start-up on an X server is being measured (see StartupBench).
+    qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsSet("VIREON_BENCH_X11") ? "xcb" : "offscreen");
     const QDir dir(folder);
     for (const char *name :
          {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR", "HOME"}) {

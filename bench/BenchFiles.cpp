@@ -1,6 +1,7 @@
 #include "BenchFiles.h"
 
 #include "PolarFileWriter.h"
+#include "ReceiverLikeRecords.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,6 +28,12 @@ TFileRecord SampleRecord(qsizetype index, int shape) {
     return MakeSampleRecord(SampleBase + BaseStepPerShape * shape, SampleAmplitude,
                             FirstLobeCount + shape % LobeCounts,
                             TurnPerShape * shape + TurnPerRecord * double(index));
+}
+
+// Flushed to the disk, so that no write-back runs during the measurements.
+bool Synced(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite) && ::fdatasync(file.handle()) == 0;
 }
 
 } // namespace
@@ -68,8 +75,10 @@ bool TBenchFiles::create() {
     FOneRecordFiles.clear();
     for (int shape = 0; shape < OneRecordFileCount; ++shape)
         FOneRecordFiles.append(dir.filePath(QStringLiteral("one-%1.bin").arg(shape)));
-    FMediumFile = dir.filePath(QStringLiteral("records-%1.bin").arg(MediumRecords));
-    FLargeFile = dir.filePath(QStringLiteral("records-%1.bin").arg(LargeRecords));
+    FMediumFile = dir.filePath(QStringLiteral("receiver-%1.bin").arg(MediumRecords));
+    FLargeFile = dir.filePath(QStringLiteral("receiver-%1.bin").arg(LargeRecords));
+    FSmoothMediumFile = dir.filePath(QStringLiteral("smooth-%1.bin").arg(MediumRecords));
+    FSmoothLargeFile = dir.filePath(QStringLiteral("smooth-%1.bin").arg(LargeRecords));
 
     struct TPlanned {
         QString Path;
@@ -79,11 +88,22 @@ bool TBenchFiles::create() {
     std::vector<TPlanned> plan;
     for (int shape = 0; shape < OneRecordFileCount; ++shape)
         plan.push_back({FOneRecordFiles[shape], 1, shape});
-    plan.push_back({FMediumFile, MediumRecords, 0});
-    plan.push_back({FLargeFile, LargeRecords, 0});
+    plan.push_back({FSmoothMediumFile, MediumRecords, 0});
+    plan.push_back({FSmoothLargeFile, LargeRecords, 0});
     for (const TPlanned &file : plan) {
         if (!WriteSampleFile(file.Path, file.Records, file.Shape)) {
             std::fprintf(stderr, "vireon_bench: cannot write %s\n", qPrintable(file.Path));
+            return false;
+        }
+    }
+    // Two receivers' files, with seeds of their own.
+    std::uint64_t seed = 1;
+    for (const auto &[path, records] :
+         {std::pair{FMediumFile, MediumRecords}, std::pair{FLargeFile, LargeRecords}}) {
+        TReceiverLikeOptions options;
+        options.Seed = seed++;
+        if (!WriteReceiverLikeFile(path, records, options) || !Synced(path)) {
+            std::fprintf(stderr, "vireon_bench: cannot write %s\n", qPrintable(path));
             return false;
         }
     }

@@ -5,7 +5,10 @@
 #include <QTemporaryDir>
 
 // The benchmark's input: range files of generated records in a temporary folder, removed with
-// this object. The folder also holds the isolated settings and home of the benchmark.
+// this object. The medium and large files are receiver-like (jitter, drift, shadows, strays,
+// empty bearings, outages: see TReceiverLikeRecords); the smooth ones, outlines that turn a
+// little from record to record, are a second row. The folder also holds the isolated settings and
+// home of the benchmark.
 class TBenchFiles {
 public:
     static constexpr int OneRecordFileCount = 8;
@@ -24,12 +27,16 @@ public:
     QStringList oneRecordFiles() const { return FOneRecordFiles; }
     QString mediumFile() const { return FMediumFile; }
     QString largeFile() const { return FLargeFile; }
+    QString smoothMediumFile() const { return FSmoothMediumFile; }
+    QString smoothLargeFile() const { return FSmoothLargeFile; }
 
 private:
     QTemporaryDir FDir;
     QStringList FOneRecordFiles;
     QString FMediumFile;
     QString FLargeFile;
+    QString FSmoothMediumFile;
+    QString FSmoothLargeFile;
 };
 
 // Writes `records` generated records to `path`, a block at a time; every record differs, the way

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTabWidget>
 
 #include <memory>
 #include <random>
@@ -81,6 +82,8 @@ void MeasureHistory(const TBenchFiles &files) {
     TPolarRecord record;
     TRawListing listing;
     TFormVireon form({});
+    // The History page shown: the reload builds the chart.
+    form.findChild<QTabWidget *>(QStringLiteral("PageControl1"))->setCurrentIndex(2);
     form.ProcessFileList(path);
     QCoreApplication::processEvents();
     const std::vector<TTiming> timings = TimeInterleaved(

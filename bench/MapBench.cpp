@@ -34,10 +34,10 @@ void MeasureMap() {
     PrintHeading(
         QStringLiteral("Map (coastlines and borders under an %1 × %1 plot, 300 nm)").arg(Side));
     const double start = NowSeconds();
-    const double startCpu = ThreadCpuSeconds();
+    const double startCpu = ProcessCpuSeconds();
     QImage image = MapPlot(Coast, 300.0);
     const double first = NowSeconds() - start;
-    const double firstCpu = ThreadCpuSeconds() - startCpu;
+    const double firstCpu = ProcessCpuSeconds() - startCpu;
     PrintRow(QStringLiteral("first time: loaded, decoded, projected, drawn"),
              FormatSeconds(first) + QStringLiteral(" (CPU %1)").arg(FormatSeconds(firstCpu)),
              QStringLiteral("≤ %1").arg(FormatSeconds(FirstTarget)),

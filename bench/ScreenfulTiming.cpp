@@ -31,11 +31,11 @@ TTiming TimeScreenful(TRawDataView &view, qsizetype first, int runs) {
     qsizetype sink = 0;
     for (int run = 0; run < runs; ++run) {
         sink += listing->recordValues(away) != nullptr;
-        const double cpuStart = ThreadCpuSeconds();
+        const double cpuStart = ProcessCpuSeconds();
         const double start = NowSeconds();
         sink += view.visibleLines().size();
         seconds.push_back(NowSeconds() - start);
-        cpuSeconds.push_back(ThreadCpuSeconds() - cpuStart);
+        cpuSeconds.push_back(ProcessCpuSeconds() - cpuStart);
     }
     if (sink == 0)
         return {};

@@ -10,10 +10,10 @@ double NowSeconds() {
     return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
 }
 
-double ThreadCpuSeconds() {
+double ProcessCpuSeconds() {
     constexpr double SecondsPerNanosecond = 1e-9;
     timespec now{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return double(now.tv_sec) + double(now.tv_nsec) * SecondsPerNanosecond;
 }
 
@@ -55,11 +55,11 @@ std::vector<TTiming> TimeInterleaved(int rounds,
     std::vector<std::vector<double>> cpuSamples(operations.size());
     for (int round = 0; round < rounds; ++round) {
         for (size_t i = 0; i < operations.size(); ++i) {
-            const double cpuStart = ThreadCpuSeconds();
+            const double cpuStart = ProcessCpuSeconds();
             const double start = NowSeconds();
             operations[i]();
             samples[i].push_back(NowSeconds() - start);
-            cpuSamples[i].push_back(ThreadCpuSeconds() - cpuStart);
+            cpuSamples[i].push_back(ProcessCpuSeconds() - cpuStart);
         }
     }
     std::vector<TTiming> timings;

@@ -12,16 +12,16 @@ struct TTiming {
     double P99 = 0.0; // 99 per cent of the runs took at most this
     double Max = 0.0;
     int Runs = 0;
-    // The same runs counted in processor time of this thread: what they would take on an idle
-    // machine, when other programs take turns on the processors.
+    // The same runs counted in processor time of the whole process, every thread of it: what
+    // they would take on an idle machine, when other programs take turns on the processors.
     double CpuMedian = 0.0;
 };
 
 // Seconds on the steady clock, for intervals within this process.
 double NowSeconds();
 
-// Processor time of the calling thread, user and system, in seconds.
-double ThreadCpuSeconds();
+// Processor time of this process, every thread, user and system, in seconds.
+double ProcessCpuSeconds();
 
 // CLOCK_MONOTONIC in nanoseconds: the same clock in every process, so a parent can time a child.
 qint64 MonotonicNanoseconds();

@@ -3,13 +3,14 @@
 // folder and removes them at the end. Runs offscreen, with settings kept in that folder.
 //
 //   vireon_bench [SECTION...]   measures the sections named, or all of them: startup, memory,
-//                               reading, reload (with scrolling), many, drawing, follow,
-//                               picture, history, zoom, map.
-//                               Takes a little over a minute and 700 MB of disk in the
+//                               reading, reload (with scrolling), chart (reload by page),
+//                               many, drawing, follow, picture, history, zoom, map.
+//                               Takes a few minutes and 1.3 GB of disk in the
 //                               temporary folder.
 
 #include "BenchEnvironment.h"
 #include "BenchFiles.h"
+#include "ChartReloadBench.h"
 #include "ChildModes.h"
 #include "FollowBench.h"
 #include "FormBench.h"
@@ -66,6 +67,8 @@ int main(int argc, char *argv[]) {
             MeasureReading(files);
         if (runs("reload"))
             MeasureReload(files);
+        if (runs("chart"))
+            MeasureChartReload(files);
         if (runs("many"))
             MeasureManyFiles(files);
         if (runs("drawing"))

@@ -14,6 +14,13 @@ QString DesktopId();
 // size.
 QIcon ProgramIcon();
 
-// Gives the application its desktop file name and its windows the program icon. Called once,
-// after the application object is made.
+// The built-in icon for the windows, cheap to map: the sizes a window manager shows, each decoded
+// when it is drawn. No icon theme is asked (its look-up cost a quarter of the start-up on X11):
+// the desktop shows the theme's icon through the desktop entry, which the desktop file name
+// matches the windows to.
+QIcon WindowIcon();
+
+// Gives the application its desktop file name, and its windows the built-in icon once the first
+// window has painted (so that mapping it does not wait for the icon). Called once, after the
+// application object is made.
 void ApplyDesktopIdentity();

@@ -65,8 +65,10 @@ TFormVireon::TFormVireon(const QStringList &arguments, QWidget *parent)
             [this] { Guarded(&TFormVireon::RedrawPlot); });
     connect(FHistory, &THistoryView::ViewChanged, MemoRawData,
             [this] { MemoRawData->showRecord(FHistory->chosenRecord()); });
-    connect(FHistory, &THistoryView::SectorChanged, this,
-            [this] { Gated([this] { ProcessFileList(FileListText()); }); });
+    // Another sector, or the chart wanted where it was not built: the files are read again.
+    for (const auto signal : {&THistoryView::SectorChanged, &THistoryView::ChartNeeded})
+        connect(FHistory, signal, this,
+                [this] { Gated([this] { ProcessFileList(FileListText()); }); });
     new TLegendGround(this, {FLegendLabels.begin(), FLegendLabels.end()});
     // The pages' controls (the plot, the History page's) stand right after the page tabs.
     new TPageTabOrder(PageControl1, {ComboBoxSmoothed, ComboBoxBlocking, CheckBoxUnits});
@@ -269,7 +271,7 @@ bool TFormVireon::ReloadFiles(const QString &text) {
     std::vector<TPolarRecord> records = FPolarRecords;
     records.resize(size_t(names.size()));
     TRawListing listing;
-    std::vector<TFileHistory> histories(std::size_t(names.size()));
+    std::vector<TFileHistory> histories(FHistory->chartWanted() ? std::size_t(names.size()) : 0);
     const auto keep = [&] {
         FPolarRecords = std::move(records);
         std::vector<QColor> colours;
@@ -287,7 +289,9 @@ bool TFormVireon::ReloadFiles(const QString &text) {
         for (qsizetype i = 0; i < names.size(); ++i) {
             TPolarRecord &record = records[size_t(i)];
             ReadListedFile(names[i], record, listing, progress.fileProgress(),
-                           THistoryView::SinkFor(histories[std::size_t(i)], FHistory->sector()));
+                           histories.empty() ? TRecordSink()
+                                             : THistoryView::SinkFor(histories[std::size_t(i)],
+                                                                     FHistory->sector()));
             progress.fileDone(QFileInfo(names[i]).size());
         }
     } catch (const TReadCancelled &) {

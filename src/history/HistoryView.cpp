@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -58,7 +59,8 @@ int SpanSecondsOf(int index) {
 
 THistoryView::THistoryView(QWidget *plot, QTabWidget *pages, QObject *parent)
     : QObject(parent)
-    , FPlot(plot) {
+    , FPlot(plot)
+    , FPages(pages) {
     setObjectName(QStringLiteral("HistoryView"));
     FPage = new QWidget;
     FPage->setObjectName(QStringLiteral("TabSheetHistory"));
@@ -139,6 +141,10 @@ THistoryView::THistoryView(QWidget *plot, QTabWidget *pages, QObject *parent)
     connect(FChart, &THistoryChart::SpanDragged, this, [this](qint64 first, qint64 last) {
         setChoice({TViewKind::Envelope, first, last, false, envelopeKind()});
     });
+    connect(pages, &QTabWidget::currentChanged, this, [this] {
+        if (FHaveFiles && !FBuilt && chartWanted())
+            Q_EMIT ChartNeeded();
+    });
     if (FPlot)
         FPlot->installEventFilter(this);
     FChart->installEventFilter(this);
@@ -161,6 +167,7 @@ void THistoryView::setSector(const TBearingSector &sector) {
     if (sector == FSector)
         return;
     FSector = sector;
+    FBuilt = false; // the chart of another sector is not this one's
     announce();
     Q_EMIT SectorChanged();
 }
@@ -197,8 +204,39 @@ bool THistoryView::sectorDrag(QEvent *event) {
     return true;
 }
 
+bool THistoryView::chartWanted() const {
+    return FPages->currentWidget() == FPage || choosing();
+}
+
+std::vector<THistoryView::TFileStamp> THistoryView::StampsOf(const QStringList &names) {
+    std::vector<TFileStamp> stamps;
+    for (const QString &name : names) {
+        const QFileInfo info(name);
+        stamps.push_back(
+            {name, info.isFile() ? info.size() : -1, info.lastModified().toMSecsSinceEpoch()});
+    }
+    return stamps;
+}
+
 void THistoryView::setHistories(std::vector<TFileHistory> histories, const QStringList &names,
                                 const std::vector<QColor> &colours, const QString &units) {
+    FHaveFiles = !names.isEmpty();
+    std::vector<TFileStamp> stamps = StampsOf(names);
+    FFileRecords = 0;
+    for (const TFileStamp &stamp : stamps)
+        FFileRecords = std::max(FFileRecords, std::max<qint64>(0, stamp.Size) / RecordBytes);
+    if (histories.empty()) {
+        if (!FBuilt || stamps != FBuiltFrom) {
+            FChart->setSeries({});
+            FBuilt = false;
+            FBuiltFrom.clear();
+        }
+        FChart->setUnits(units);
+        announce();
+        return;
+    }
+    FBuilt = true;
+    FBuiltFrom = std::move(stamps);
     std::vector<THistorySeries> series;
     for (std::size_t i = 0; i < histories.size(); ++i) {
         series.push_back(
@@ -220,7 +258,7 @@ TEnvelopeKind THistoryView::envelopeKind() const {
 }
 
 qint64 THistoryView::recordCount() const {
-    return FChart->recordCount();
+    return FBuilt ? FChart->recordCount() : FFileRecords;
 }
 
 qint64 THistoryView::envelopeBytes(const std::vector<TPolarRecord> &records) const {

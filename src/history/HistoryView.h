@@ -44,7 +44,14 @@ public:
     THistoryView(QWidget *plot, QTabWidget *pages, QObject *parent);
 
     // Hooks of the reload: the histories are built while each file is read (over the bearings of
-    // `sector` only, when it is one), and kept once the reload has read them all.
+    // `sector` only, when it is one), and kept once the reload has read them all. The chart costs
+    // more than the read itself, so a reload builds it only when it is wanted: while the History
+    // page is shown or a choice is drawn. A reload that builds none gives no histories; the chart
+    // it had stays while the files are the same (by name, size and modification time), and goes
+    // when they change. Showing the History page without its chart asks for a reload
+    // (ChartNeeded), which builds it.
+    bool chartWanted() const;
+    bool chartBuilt() const { return FBuilt; }
     static TRecordSink SinkFor(TFileHistory &history, const TBearingSector &sector = {});
     void setHistories(std::vector<TFileHistory> histories, const QStringList &names,
                       const std::vector<QColor> &colours, const QString &units);
@@ -80,6 +87,7 @@ Q_SIGNALS:
     void ViewChanged();
     // The histories must be built again for another sector: the window reloads the files.
     void SectorChanged();
+    void ChartNeeded();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -97,8 +105,22 @@ private:
     QString timed(const QString &statement) const;
     void exportCsv();
 
+    // What a file was when its history was read.
+    struct TFileStamp {
+        QString Name;
+        qint64 Size = -1;
+        qint64 Modified = 0; // ms since the epoch
+        bool operator==(const TFileStamp &) const = default;
+    };
+    static std::vector<TFileStamp> StampsOf(const QStringList &names);
+
     QPointer<QWidget> FPlot;
+    QTabWidget *FPages = nullptr;
     QWidget *FPage = nullptr;
+    bool FBuilt = false;
+    bool FHaveFiles = false;
+    std::vector<TFileStamp> FBuiltFrom;
+    qint64 FFileRecords = 0; // of the longest file, from its size, while there is no chart
     THistoryChart *FChart = nullptr;
     QPushButton *FPlayButton = nullptr;
     QComboBox *FPace = nullptr;

@@ -26,11 +26,13 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <exception>
 #include <new>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -70,25 +72,35 @@ std::optional<int> ChoiceOf(const QString &value, const QStringList &words) {
     return int(index);
 }
 
-// Reads every file into the scene as the window's reload does, and each file's history into
-// `history`. A name that is not a file is an error, so that a mistyped path in a script never
-// publishes an empty plot; with `allowMissing` it is drawn empty, as in the window. Returns false,
-// having said why, when one cannot be read.
+// Reads every file into the scene as the window's reload does, and with `charted` each file's
+// history into `history` (which costs more than the read); `longest` is given the record count
+// of the longest file. A name that is not a file is an error, so that a mistyped path in a script
+// never publishes an empty plot; with `allowMissing` it is drawn empty, as in the window. Returns
+// false, having said why, when one cannot be read.
 bool ReadFiles(const QStringList &files, bool allowMissing, TPlotScene &scene,
-               THistoryChartScene &history) {
+               THistoryChartScene &history, bool charted, qint64 &longest) {
     TRawListing listing;
+    longest = 0;
     scene.Records.resize(std::size_t(files.size()));
     for (qsizetype i = 0; i < files.size(); ++i) {
         TPolarRecord &record = scene.Records[std::size_t(i)];
-        history.Series.push_back({files[i],
-                                  scene.Options.SlotColours[std::size_t(LegendSlotFor(i))],
-                                  TFileHistory(), QFileInfo(files[i]).lastModified()});
-        TFileHistory &built = history.Series.back().History;
+        // A chart's buckets take 192 KiB a file: made only when the chart is written.
+        TFileHistory *built = nullptr;
+        if (charted) {
+            history.Series.push_back({files[i],
+                                      scene.Options.SlotColours[std::size_t(LegendSlotFor(i))],
+                                      TFileHistory(), QFileInfo(files[i]).lastModified()});
+            built = &history.Series.back().History;
+        }
+        qint64 counted = 0;
         try {
             ReadPolarFile(files[i], record, listing, {},
-                          [&built](const double *records, qsizetype count) {
-                              built.addRecords(records, count);
+                          [built, &counted](const double *records, qsizetype count) {
+                              counted += count;
+                              if (built)
+                                  built->addRecords(records, count);
                           });
+            longest = std::max(longest, counted);
         } catch (const std::bad_alloc &) {
             Complain(files[i] + QStringLiteral(": ") +
                      ErrorBoxText(QStringLiteral("Out of memory")));
@@ -441,11 +453,13 @@ int RunRenderCommand(const QStringList &arguments) {
     chart.Font = PictureFont();
     chart.Units = scene.Units;
     chart.IntervalSeconds = intervalSeconds;
-    if (!ReadFiles(files, parser.isSet(allowMissing), scene, chart))
+    qint64 longest = 0;
+    if (!ReadFiles(files, parser.isSet(allowMissing), scene, chart, !historyName.isEmpty(),
+                   longest))
         return RenderBadFile;
     if (*scaleRange > 0.0)
         scene.OverallMax = *scaleRange;
-    const auto choice = ViewChoiceOf(parser, record, envelope, change, chart.recordCount());
+    const auto choice = ViewChoiceOf(parser, record, envelope, change, longest);
     if (!choice)
         return RenderBadCommandLine;
 
@@ -467,7 +481,7 @@ int RunRenderCommand(const QStringList &arguments) {
         else if (*PictureFormatOf(outputName) == TPictureFormat::Svg)
             SaveSvg(outputName, scene);
         else
-            SavePng(outputName, RenderPictureImage(scene));
+            SavePng(outputName, RenderPictureImage(std::move(scene))); // no copy of the records
     } catch (const std::bad_alloc &) {
         Complain(ErrorBoxText(QStringLiteral("Out of memory")));
         return RenderBadFile;

@@ -4,12 +4,14 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <QTest>
 
-// The desktop id names files that exist in the tree, and the program icon comes from the icon
-// theme when the theme has it and from the program itself when not.
+// The desktop id names files that exist in the tree, the program icon comes from the icon theme
+// when the theme has it and from the program itself when not, and the windows' icon is the
+// built-in one.
 class TestDesktopIdentity : public QObject {
     Q_OBJECT
 
@@ -18,6 +20,7 @@ private Q_SLOTS:
     void bundledIconWithoutTheme_data();
     void bundledIconWithoutTheme();
     void themeIconFirst();
+    void windowIconOfFewSizes();
     void applied();
 
 private:
@@ -79,10 +82,30 @@ void TestDesktopIdentity::themeIconFirst() {
     QCOMPARE(shown.pixelColor(24, 24), QColor(Qt::red));
 }
 
+// The windows' icon offers the sizes a window manager shows, each the committed PNG, and draws a
+// larger size from the PNG of that size.
+void TestDesktopIdentity::windowIconOfFewSizes() {
+    const QIcon icon = WindowIcon();
+    QVERIFY(!icon.isNull());
+    const QList<QSize> offered = icon.availableSizes();
+    QCOMPARE(offered, (QList<QSize>{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}}));
+    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+        const QImage expected(
+            dataFile(QStringLiteral("icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(DesktopId())));
+        const QImage shown = icon.pixmap(QSize(size, size), 1.0).toImage();
+        QCOMPARE(shown.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                 expected.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    }
+}
+
 void TestDesktopIdentity::applied() {
     ApplyDesktopIdentity();
     QCOMPARE(QGuiApplication::desktopFileName(), DesktopId());
-    QVERIFY(!QGuiApplication::windowIcon().isNull());
+    // The icon comes once a window has painted.
+    QVERIFY(QGuiApplication::windowIcon().availableSizes() != WindowIcon().availableSizes());
+    QLabel window(QStringLiteral("Vireon"));
+    window.show();
+    QTRY_COMPARE(QGuiApplication::windowIcon().availableSizes(), WindowIcon().availableSizes());
 }
 
 QTEST_MAIN(TestDesktopIdentity)

@@ -1,17 +1,19 @@
 #include "FileHistory.h"
 #include "PolarFileReader.h"
+#include "ReceiverLikeRecords.h"
 #include "RecordStats.h"
 #include "TestFiles.h"
 
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
 #include <vector>
 
-// A file's history: the largest and median range of each record, kept in a fixed number of
-// buckets however long the file, built while the reader streams the file.
+// A file's history: the largest, median and 95th percentile range of each record, kept in a fixed
+// number of buckets however long the file, built while the reader streams the file.
 class TestFileHistory : public QObject {
     Q_OBJECT
 
@@ -20,8 +22,8 @@ private Q_SLOTS:
     void stats();
     void reachIsThe95thPercentile_data();
     void reachIsThe95thPercentile();
-    void streamGivesTheSameAsOneByOne_data();
-    void streamGivesTheSameAsOneByOne();
+    void statsAgainstSortedValues_data();
+    void statsAgainstSortedValues();
     void bucketsMergeInPairs_data();
     void bucketsMergeInPairs();
     void builtInTheReadersPass();
@@ -46,38 +48,46 @@ void TestFileHistory::stats_data() {
     QTest::addColumn<TFileRecord>("record");
     QTest::addColumn<double>("largest");
     QTest::addColumn<double>("median");
+    QTest::addColumn<double>("reach");
 
-    QTest::newRow("uniform") << TTestFiles::uniform(42.5) << 42.5 << 42.5;
-    // 1..360: the middle two are 180 and 181.
-    QTest::newRow("ramp") << Ramp(1.0) << 360.0 << 180.5;
-    // One stray report far out moves the largest, not the median.
+    QTest::newRow("uniform") << TTestFiles::uniform(42.5) << 42.5 << 42.5 << 42.5;
+    // 1..360: the middle two are 180 and 181; 342 of the 360 (95 per cent) are at most 342.
+    QTest::newRow("ramp") << Ramp(1.0) << 360.0 << 180.5 << 342.0;
+    // One stray report far out moves the largest, not the median nor the reach.
     TFileRecord stray = TTestFiles::uniform(100.0);
     stray.Ranges[17] = 9000.0;
-    QTest::newRow("one stray report") << stray << 9000.0 << 100.0;
+    QTest::newRow("one stray report") << stray << 9000.0 << 100.0 << 100.0;
     // NaNs take no part: 359 values of 10 and one NaN leave an odd count.
     TFileRecord holes = TTestFiles::uniform(10.0);
     holes.Ranges[0] = NaN;
     holes.Ranges[200] = 30.0;
-    QTest::newRow("a NaN left out") << holes << 30.0 << 10.0;
+    QTest::newRow("a NaN left out") << holes << 30.0 << 10.0 << 10.0;
     TFileRecord negative = TTestFiles::uniform(-5.0);
-    QTest::newRow("negative ranges") << negative << -5.0 << -5.0;
+    QTest::newRow("negative ranges") << negative << -5.0 << -5.0 << -5.0;
     TFileRecord half = TTestFiles::uniform(1.0);
     for (int i = 0; i < BearingCount / 2; ++i)
         half.Ranges[std::size_t(i)] = 3.0;
-    QTest::newRow("two halves") << half << 3.0 << 2.0;
+    QTest::newRow("two halves") << half << 3.0 << 2.0 << 3.0;
+    // The mean of two values near the largest double does not overflow.
+    TFileRecord huge = TTestFiles::uniform(1.7e308);
+    for (int i = 0; i < BearingCount / 2; ++i)
+        huge.Ranges[std::size_t(i)] = 1.5e308;
+    QTest::newRow("near the largest double") << huge << 1.7e308 << 1.6e308 << 1.7e308;
 }
 
 void TestFileHistory::stats() {
     QFETCH(TFileRecord, record);
     QFETCH(double, largest);
     QFETCH(double, median);
+    QFETCH(double, reach);
     const TRecordStats stats = RecordStatsOf(record.Ranges.data());
     QCOMPARE(stats.Largest, largest);
     QCOMPARE(stats.Median, median);
+    QCOMPARE(stats.Reach, reach);
 
     TFileRecord nothing = TTestFiles::uniform(NaN);
     const TRecordStats none = RecordStatsOf(nothing.Ranges.data());
-    QVERIFY(std::isnan(none.Largest) && std::isnan(none.Median));
+    QVERIFY(std::isnan(none.Largest) && std::isnan(none.Median) && std::isnan(none.Reach));
 }
 
 void TestFileHistory::reachIsThe95thPercentile_data() {
@@ -117,60 +127,117 @@ void TestFileHistory::reachIsThe95thPercentile() {
     }
 }
 
-void TestFileHistory::streamGivesTheSameAsOneByOne_data() {
-    QTest::addColumn<int>("kind");
-    QTest::newRow("slowly turning outline") << 0;
-    QTest::newRow("random records") << 1;
-    QTest::newRow("jumps, NaNs and ties") << 2;
-    QTest::newRow("infinities in the middle") << 3;
+namespace {
+enum class TKind { Receiver, Zeros, Constant, Steps, OddValues, Huge, FewNumbers };
+
+// Records as odd as a file can hold, `kind` by `kind`.
+TFileRecord RecordOf(TKind kind, int r, std::mt19937 &random) {
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const double odd[] = {NaN,
+                          Inf,
+                          -Inf,
+                          0.0,
+                          -0.0,
+                          std::numeric_limits<double>::max(),
+                          -std::numeric_limits<double>::max(),
+                          std::numeric_limits<double>::denorm_min(),
+                          1e-300,
+                          1.0,
+                          100.0};
+    TFileRecord record;
+    for (int b = 0; b < BearingCount; ++b) {
+        double &range = record.Ranges[std::size_t(b)];
+        switch (kind) {
+        case TKind::Receiver: // see TReceiverLikeRecords
+        case TKind::Zeros:
+            range = 0.0;
+            break;
+        case TKind::Constant:
+            range = 42.0 + r;
+            break;
+        case TKind::Steps:
+            // A few values in runs, so that many ties fall on the middle and the 95th.
+            range = double((b * (r % 7 + 1) / 60) % 4) * 25.0;
+            break;
+        case TKind::OddValues:
+            range = odd[std::size_t(random() % std::size(odd))];
+            break;
+        case TKind::Huge:
+            range = std::numeric_limits<double>::max() * (0.5 + 0.5 * unit(random));
+            break;
+        case TKind::FewNumbers:
+            // Almost all NaN: a handful of values, none at all every fifth record.
+            range = b < r % 5 ? 1000.0 * unit(random) : NaN;
+            break;
+        }
+    }
+    return record;
 }
 
-void TestFileHistory::streamGivesTheSameAsOneByOne() {
-    QFETCH(int, kind);
-    std::mt19937 random(uint32_t(7 + kind));
-    std::uniform_real_distribution<double> uniform(0.0, 300.0);
+// The percentile counted on the values sorted: the median between the two values whose ranks are
+// nearest (count - 1) / 2, the others by nearest rank.
+double SortedPercentile(const std::vector<double> &sorted, int percent) {
+    if (percent != 50) // nearest rank
+        return sorted[std::size_t((int(sorted.size()) * percent + 99) / 100 - 1)];
+    const int scaled = (int(sorted.size()) - 1) * percent;
+    const int rank = scaled / 100;
+    const double weight = (scaled % 100) / 100.0;
+    const double at = sorted[std::size_t(rank)];
+    if (weight == 0.0 || at == sorted[std::size_t(rank + 1)])
+        return at;
+    return (1.0 - weight) * at + weight * sorted[std::size_t(rank + 1)];
+}
+
+bool Same(double a, double b) {
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
+} // namespace
+
+Q_DECLARE_METATYPE(TKind)
+
+void TestFileHistory::statsAgainstSortedValues_data() {
+    QTest::addColumn<TKind>("kind");
+    QTest::newRow("receiver-like: jitter, strays, empty bearings, outages") << TKind::Receiver;
+    QTest::newRow("all zero") << TKind::Zeros;
+    QTest::newRow("constant") << TKind::Constant;
+    QTest::newRow("runs of a few values") << TKind::Steps;
+    QTest::newRow("NaN, infinities, zeros of both signs, extremes") << TKind::OddValues;
+    QTest::newRow("near the largest double") << TKind::Huge;
+    QTest::newRow("a few values or none") << TKind::FewNumbers;
+}
+
+void TestFileHistory::statsAgainstSortedValues() {
+    QFETCH(TKind, kind);
+    std::mt19937 random(uint32_t(11 + int(kind)));
+    TReceiverLikeRecords receiver;
     TRecordStatsStream stream;
-    for (int r = 0; r < 3000; ++r) {
-        TFileRecord record;
-        for (int b = 0; b < BearingCount; ++b) {
-            double &range = record.Ranges[std::size_t(b)];
-            switch (kind) {
-            case 0:
-                range = 150.0 + 60.0 * std::sin((b + 0.1 * r) * 0.0349);
-                break;
-            case 1:
-                range = uniform(random);
-                break;
-            case 3:
-                // As many infinite values on each side as make the middle pair -inf and +inf
-                // now and then, a drifting outline between times.
-                range = 150.0 + 60.0 * std::sin((b + 0.7 * r) * 0.0349);
-                if (r % 5 == 0)
-                    range = b < BearingCount / 2 ? -Inf : Inf;
-                else if (b % 7 == r % 7)
-                    range = b % 2 == 0 ? Inf : -Inf;
-                break;
-            default:
-                // Runs of equal values that jump every 50 records, and NaNs coming and going.
-                range = double((b / 30) * 10 + (r / 50) * 40 % 170);
-                if ((b + r) % 97 == 0)
-                    range = NaN;
-                if (r % 211 == 0)
-                    range = uniform(random);
-                break;
-            }
+    for (int r = 0; r < 2000; ++r) {
+        const TFileRecord record =
+            kind == TKind::Receiver ? receiver.next() : RecordOf(kind, r, random);
+        std::vector<double> sorted;
+        for (const double range : record.Ranges) {
+            if (!std::isnan(range))
+                sorted.push_back(range);
         }
-        const TRecordStats expected = RecordStatsOf(record.Ranges.data());
-        const TRecordStats got = stream.next(record.Ranges.data());
-        QCOMPARE(got.Largest, expected.Largest);
-        QVERIFY(got.Reach == expected.Reach ||
-                (std::isnan(got.Reach) && std::isnan(expected.Reach)));
-        if (got.Median != expected.Median &&
-            !(std::isnan(got.Median) && std::isnan(expected.Median)))
-            QFAIL(qPrintable(QStringLiteral("record %1: median %2, expected %3")
-                                 .arg(r)
-                                 .arg(got.Median)
-                                 .arg(expected.Median)));
+        std::sort(sorted.begin(), sorted.end());
+        TRecordStats expected{NaN, NaN, NaN};
+        if (!sorted.empty())
+            expected = {sorted.back(), SortedPercentile(sorted, 50), SortedPercentile(sorted, 95)};
+        // One by one, and in a stream (which starts from the record before).
+        const TRecordStats one = RecordStatsOf(record.Ranges.data());
+        const TRecordStats streamed = stream.next(record.Ranges.data());
+        for (const TRecordStats &got : {one, streamed}) {
+            if (!Same(got.Largest, expected.Largest) || !Same(got.Median, expected.Median) ||
+                !Same(got.Reach, expected.Reach))
+                QFAIL(qPrintable(QStringLiteral("record %1: %2, %3, %4; expected %5, %6, %7")
+                                     .arg(r)
+                                     .arg(got.Largest)
+                                     .arg(got.Median)
+                                     .arg(got.Reach)
+                                     .arg(expected.Largest)
+                                     .arg(expected.Median)
+                                     .arg(expected.Reach)));
+        }
     }
 }
 

@@ -2,12 +2,15 @@
 #include "FormFixture.h"
 #include "HistoryChart.h"
 #include "HistoryView.h"
+#include "PolarFileReader.h"
 #include "PolarImage.h"
+#include "RawListing.h"
 #include "TestFiles.h"
 #include "ViewChoice.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -22,6 +25,7 @@ class TestHistoryView : public QObject {
 private Q_SLOTS:
     void initTestCase();
     void pageAfterThePlot();
+    void chartBuiltWhenNeeded();
     void keysOnThePlot_data();
     void keysOnThePlot();
     void latestAgainIsTheSamePicture();
@@ -74,10 +78,82 @@ void TestHistoryView::pageAfterThePlot() {
     QCOMPARE(pages->tabText(1), QStringLiteral("Polar Plot"));
     QCOMPARE(pages->tabText(2), QStringLiteral("History"));
     QCOMPARE(pages->currentIndex(), 1);
+    pages->setCurrentIndex(2);
     auto *chart = fixture.child<THistoryChart>("ChartHistory");
-    QCOMPARE(chart->recordCount(), qint64(Records));
+    QTRY_COMPARE(chart->recordCount(), qint64(Records));
     QCOMPARE(chart->series().size(), std::size_t(1));
     QCOMPARE(chart->series()[0].History.buckets().back().LargestHigh, 100.0 + 2 * (Records - 1));
+}
+
+void TestHistoryView::chartBuiltWhenNeeded() {
+    TTestFiles files;
+    std::vector<TFileRecord> records;
+    for (int r = 0; r < Records; ++r) {
+        TFileRecord record = TTestFiles::uniform(100.0 + 2 * r);
+        record.Ranges[std::size_t(r)] = 900.0 + r; // a stray report
+        records.push_back(record);
+    }
+    const QString path = files.write(QStringLiteral("day.bin"), records);
+    TFormFixture fixture({path});
+    THistoryView *history = fixture.Form->History();
+    auto *pages = fixture.child<QTabWidget>("PageControl1");
+    auto *chart = fixture.child<THistoryChart>("ChartHistory");
+    const auto reload = [&] { fixture.Form->ProcessFileList(fixture.Form->FileListText()); };
+
+    // Reloads of the Polar Plot page build no chart; the records are counted all the same.
+    reload();
+    QVERIFY(!history->chartBuilt());
+    QVERIFY(chart->series().empty());
+    QCOMPARE(history->recordCount(), qint64(Records));
+
+    // Showing the History page builds it: the chart the reader's pass gives.
+    pages->setCurrentIndex(2);
+    QTRY_VERIFY(history->chartBuilt());
+    TFileHistory direct;
+    TPolarRecord read;
+    TRawListing listing;
+    ReadPolarFile(path, read, listing, {}, THistoryView::SinkFor(direct));
+    QCOMPARE(chart->series().size(), std::size_t(1));
+    const auto &buckets = chart->series()[0].History.buckets();
+    QCOMPARE(buckets.size(), direct.buckets().size());
+    for (std::size_t i = 0; i < buckets.size(); ++i) {
+        const THistoryBucket &got = buckets[i];
+        const THistoryBucket &expected = direct.buckets()[i];
+        QCOMPARE(got.First, expected.First);
+        QCOMPARE(got.Count, expected.Count);
+        QCOMPARE(got.LargestLow, expected.LargestLow);
+        QCOMPARE(got.LargestHigh, expected.LargestHigh);
+        QCOMPARE(got.MedianLow, expected.MedianLow);
+        QCOMPARE(got.MedianHigh, expected.MedianHigh);
+    }
+    THistoryChartScene expected = chart->scene();
+    expected.Series[0].History = direct;
+    const auto painted = [&](const THistoryChartScene &scene) {
+        QImage image(chart->size(), QImage::Format_RGB32);
+        QPainter painter(&image);
+        PaintHistoryChart(painter, scene, image.width(), image.height());
+        return image;
+    };
+    QCOMPARE(painted(chart->scene()), painted(expected));
+
+    // Built, it stays through reloads of the plot while the file is the same...
+    pages->setCurrentIndex(1);
+    reload();
+    QVERIFY(history->chartBuilt());
+    QCOMPARE(chart->recordCount(), qint64(Records));
+    // ...and goes when the file changes; a record chosen on the plot builds it again.
+    records.push_back(TTestFiles::uniform(300.0));
+    files.write(QStringLiteral("day.bin"), records);
+    reload();
+    QVERIFY(!history->chartBuilt());
+    QCOMPARE(history->recordCount(), qint64(Records + 1));
+    auto *plot = fixture.child<TPolarImage>("ImagePolarPlot");
+    plot->setFocus();
+    QTest::keyClick(plot, Qt::Key_Left);
+    QCOMPARE(Statement(fixture).first(), QStringLiteral("record 50 of 51"));
+    reload();
+    QVERIFY(history->chartBuilt());
+    QCOMPARE(chart->recordCount(), qint64(Records + 1));
 }
 
 void TestHistoryView::keysOnThePlot_data() {
@@ -388,13 +464,15 @@ void TestHistoryView::sectorChart() {
     auto *chart = fixture.child<THistoryChart>("ChartHistory");
     auto *field = fixture.child<QLineEdit>("EditSector");
     const auto lastLargest = [&] {
-        return chart->series()[0].History.buckets().back().LargestHigh;
+        return chart->series().empty() ? -1.0
+                                       : chart->series()[0].History.buckets().back().LargestHigh;
     };
-    QCOMPARE(lastLargest(), 500.0);
     QCOMPARE(field->placeholderText(), QStringLiteral("all bearings"));
 
+    // The chart is built when its page is shown.
     fixture.child<QTabWidget>("PageControl1")->setCurrentIndex(2);
     QTRY_VERIFY(field->isVisible());
+    QTRY_COMPARE(lastLargest(), 500.0);
     field->setFocus();
     QTest::keyClicks(field, QStringLiteral("0-89"));
     QTest::keyClick(field, Qt::Key_Return);
@@ -424,10 +502,12 @@ void TestHistoryView::sectorChart() {
     QTest::mouseRelease(plot, Qt::LeftButton, Qt::ShiftModifier, south);
     QCOMPARE(fixture.Form->History()->sector(), (TBearingSector{false, 90, 180}));
     QCOMPARE(field->text(), QStringLiteral("90–180"));
-    QCOMPARE(lastLargest(), 500.0);
     // A plain click is no sector drag.
     QTest::mouseClick(plot, Qt::LeftButton, {}, centre + QPoint(0, -plot->height() / 4));
     QCOMPARE(fixture.Form->History()->sector(), (TBearingSector{false, 90, 180}));
+    // The chart of the sector chosen on the plot, not of the one before, once its page is shown.
+    fixture.child<QTabWidget>("PageControl1")->setCurrentIndex(2);
+    QTRY_COMPARE(lastLargest(), 500.0);
 
     // Empty is every bearing.
     field->clear();

@@ -1,5 +1,6 @@
 // vireon-render's choices of what to draw of a file's records, and its history chart.
 
+#include "BuildKind.h"
 #include "ChildPeak.h"
 #include "PictureFile.h"
 #include "RenderRun.h"
@@ -267,6 +268,8 @@ void TestRenderHistory::historyCsv() {
 }
 
 void TestRenderHistory::csvMemoryDoesNotGrowWithRecords() {
+    if (AddressSanitizerBuild())
+        QSKIP("AddressSanitizer keeps what is freed in quarantine, hundreds of megabytes");
     // As for the chart: the numbers of 3 records, then of half a million (a sparse file).
     const TRun few = Render({"--history-csv", "few.csv", "a.bin"}, FFiles.dir());
     QCOMPARE(few.Status, 0);

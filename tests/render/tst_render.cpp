@@ -5,6 +5,7 @@
 #include "PlotPicture.h"
 #include "PolarFileReader.h"
 #include "RangeExtent.h"
+#include "ReceiverLikeRecords.h"
 #include "RenderOptions.h"
 #include "RenderRun.h"
 #include "TestFiles.h"
@@ -27,6 +28,7 @@ Q_DECLARE_METATYPE(std::function<void(const QString &)>)
 namespace {
 
 using TRun = TRenderRun;
+constexpr int ManyFiles = 40;
 
 // Runs the renderer in `folder` with `arguments`.
 TRun Render(const QStringList &arguments, const QString &folder,
@@ -78,6 +80,10 @@ void TestRender::initTestCase() {
     FFiles.write(QStringLiteral("a.bin"), {TTestFiles::uniform(50), TTestFiles::uniform(120)});
     FFiles.write(QStringLiteral("b.bin"), {TTestFiles::uniform(200)});
     FFiles.writeBytes(QStringLiteral("short.bin"), QByteArray(100, '\0'));
+    // More files than the legend has slots, each its own outline.
+    TReceiverLikeRecords receiver;
+    for (int i = 0; i < ManyFiles; ++i)
+        FFiles.write(QStringLiteral("site%1.bin").arg(i), {receiver.next()});
 }
 
 void TestRender::statuses_data() {
@@ -192,14 +198,17 @@ void TestRender::sameImageAsTheLibraryDraws_data() {
     QTest::addColumn<QString>("units");
     QTest::addColumn<bool>("legend");
     QTest::addColumn<bool>("scale"); // rings that fit, range labels and bearing marks
-    QTest::newRow("defaults") << QStringList{} << 800 << 1 << 0 << "nm" << true << false;
+    QTest::addColumn<int>("files");  // a.bin and b.bin when 0
+    QTest::newRow("defaults") << QStringList{} << 800 << 1 << 0 << "nm" << true << false << 0;
     QTest::newRow("every choice") << QStringList{"--size",  "333",         "--blocking",
                                                  "1",       "--smoothing", "smoothed",
                                                  "--units", "km",          "--no-legend"}
-                                  << 333 << 0 << 1 << "km" << false << false;
+                                  << 333 << 0 << 1 << "km" << false << false << 0;
     QTest::newRow("the readable scale")
         << QStringList{"--rings", "fit", "--labels", "--bearings", "--units", "km"} << 800 << 1 << 0
-        << "km" << true << true;
+        << "km" << true << true << 0;
+    QTest::newRow("many files") << QStringList{"--size", "500"} << 500 << 1 << 0 << "nm" << true
+                                << false << ManyFiles;
 }
 
 void TestRender::sameImageAsTheLibraryDraws() {
@@ -211,13 +220,19 @@ void TestRender::sameImageAsTheLibraryDraws() {
     QFETCH(QString, units);
     QFETCH(bool, legend);
     QFETCH(bool, scale);
-    const TRun run = Render(QStringList{"-o", "same.png"} + options + QStringList{"a.bin", "b.bin"},
-                            FFiles.dir());
+    QFETCH(int, files);
+    QStringList names{QStringLiteral("a.bin"), QStringLiteral("b.bin")};
+    if (files > 0) {
+        names.clear();
+        for (int i = 0; i < files; ++i)
+            names.append(QStringLiteral("site%1.bin").arg(i));
+    }
+    const TRun run = Render(QStringList{"-o", "same.png"} + options + names, FFiles.dir());
     QCOMPARE(run.Status, 0);
 
     TPlotScene scene;
     TRawListing listing;
-    for (const QString &name : {QStringLiteral("a.bin"), QStringLiteral("b.bin")}) {
+    for (const QString &name : names) {
         scene.Records.emplace_back();
         ReadPolarFile(FFiles.path(name), scene.Records.back(), listing);
         scene.Records.back().FileName = name;
