@@ -1,5 +1,9 @@
 #include "LegendLabel.h"
 
+#include "Legend.h"
+#include "NameHint.h"
+#include "PolarRecord.h"
+
 #include <QPainter>
 #include <QStyle>
 
@@ -22,4 +26,25 @@ void TLegendLabel::paintEvent(QPaintEvent *event) {
     QPainter painter(this);
     style()->drawItemText(&painter, contentsRect(), int(alignment()), palette(), isEnabled(), shown,
                           foregroundRole());
+}
+
+void ShowLegend(std::span<QLabel *const> labels, const std::vector<TPolarRecord> &records,
+                const QStringList &files, const QString &units) {
+    for (QLabel *label : labels) {
+        label->setText(QString(LegendNoFileCaption));
+        label->setToolTip(QString(LegendNoFileHint));
+        label->adjustSize();
+    }
+    // From the ninth on every file takes the first slot, which shows the last of them: the
+    // ones in between are passed over.
+    const size_t count = records.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i >= labels.size() && i + 1 < count)
+            i = count - 1;
+        const TPolarRecord &record = records[i];
+        QLabel *label = labels[size_t(LegendSlotFor(qsizetype(i)))];
+        label->setText(LegendCaption(record.MinRange, record.MaxRange, units));
+        label->setToolTip(NameHint(files[qsizetype(i)], record.NameState));
+        label->adjustSize();
+    }
 }

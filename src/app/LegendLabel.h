@@ -1,6 +1,12 @@
 #pragma once
 
 #include <QLabel>
+#include <QStringList>
+
+#include <span>
+#include <vector>
+
+struct TPolarRecord;
 
 // A legend label: sizes itself to its caption up to the width of a legend column, so it never
 // reaches into the next column. A caption that is wider is shown cut short with an ellipsis;
@@ -22,3 +28,8 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
 };
+
+// Shows each file's extent in its legend slot and the file's name as the hint; the slots without a
+// file say so. `records` are those read of `files`, in their order.
+void ShowLegend(std::span<QLabel *const> labels, const std::vector<TPolarRecord> &records,
+                const QStringList &files, const QString &units);

@@ -11,6 +11,16 @@
 #include <algorithm>
 #include <utility>
 
+qint64 TotalFileSize(const QStringList &names) {
+    qint64 total = 0;
+    for (const QString &name : names) {
+        const QFileInfo info(name);
+        if (!name.isEmpty() && info.isFile())
+            total += info.size();
+    }
+    return total;
+}
+
 namespace {
 // A reload that reads more than this shows the wait cursor.
 constexpr qint64 WaitCursorBytes = 32 * 1024 * 1024;

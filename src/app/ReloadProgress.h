@@ -4,11 +4,15 @@
 
 #include <QElapsedTimer>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
 class QProgressDialog;
 class QWidget;
+
+// The bytes a reload of the named files reads: the sizes of those that are files.
+qint64 TotalFileSize(const QStringList &names);
 
 // What the user sees of a long reload. One lives for one reload of files of `totalBytes` bytes:
 // a big reload shows the wait cursor, and one that runs longer than about half a second shows a

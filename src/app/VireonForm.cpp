@@ -7,16 +7,16 @@
 #include "FileList.h"
 #include "FirstFileList.h"
 #include "FollowReload.h"
-#include "Geodesy.h"
+#include "FormFeatures.h"
+#include "HistoryChoice.h"
 #include "HistoryView.h"
 #include "Legend.h"
 #include "LegendGround.h"
+#include "LegendLabel.h"
 #include "MouseReadout.h"
-#include "NameHint.h"
+#include "OuterMinimum.h"
 #include "PageTabOrder.h"
-#include "PlotActions.h"
 #include "PlotViewControl.h"
-#include "PolarFileReader.h"
 #include "PolarImage.h"
 #include "PolarPlot.h"
 #include "ProgramVersion.h"
@@ -24,34 +24,18 @@
 #include "RangeFileError.h"
 #include "RawDataView.h"
 #include "RegistryFormInfo.h"
-#include "ReloadProgress.h"
 #include "ScaleChoices.h"
+#include "SessionEnd.h"
 #include "SiteChoices.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QTabWidget>
-
-namespace {
-constexpr int MinOuterWidth = 543;
-constexpr int MinOuterHeight = 624;
-
-qint64 TotalFileSize(const QStringList &names) {
-    qint64 total = 0;
-    for (const QString &name : names) {
-        const QFileInfo info(name);
-        if (!name.isEmpty() && info.isFile())
-            total += info.size();
-    }
-    return total;
-}
-} // namespace
 
 TFormVireon::TFormVireon(const QStringList &arguments, QWidget *parent)
     : QWidget(parent)
@@ -69,37 +53,13 @@ TFormVireon::TFormVireon(const QStringList &arguments, QWidget *parent)
     TabSheetPolarPlot->installEventFilter(this);
     ConnectEvents();
 
-    // The plot takes focus (after the tab control), so its context menu opens by keyboard too.
-    FPlotActions = new TPlotActions(this, ImagePolarPlot);
-    // The follower reloads through the same door as every other trigger.
-    const auto door = [this](const QString &text, const std::function<bool()> &showError) {
-        Gated([&] {
-            try {
-                ProcessFileList(text);
-            } catch (...) {
-                if (showError())
-                    throw;
-            }
-        });
-    };
-    // After the plot's actions.
-    FFollowReload = new TFollowReload(this, ImagePolarPlot, MemoRawData, door,
-                                      {[this] { return FileListText(); },
-                                       [this](int x, int y) { ImagePolarPlotMouseMove(x, y); }});
-    // Redrawn as every other choice of the window redraws it: a reload of the set.
-    FScaleChoices =
-        new TScaleChoices(this, ImagePolarPlot, [this] { ProcessFileList(FileListText()); });
-    FPlotView = new TPlotViewControl(ImagePolarPlot, LabelMouse,
-                                     {[this] { return FGeometry; },
-                                      [this] { Guarded(&TFormVireon::RedrawPlot); },
-                                      [this] { return FUnits; }});
-    FSiteChoices = new TSiteChoices(this, ImagePolarPlot, CheckBoxUnits,
-                                    [this] { Guarded(&TFormVireon::RedrawPlot); });
-    FPlotView->GroundLength = [this](QPointF from, QPointF to) -> std::optional<QString> {
-        if (const auto site = FSiteChoices->Site())
-            return PlotLineGroundText(*site, from.x(), from.y(), to.x(), to.y(), FUnits);
-        return std::nullopt;
-    };
+    FFeatures = MakeFormFeatures(
+        this, {this, ImagePolarPlot, MemoRawData, LabelMouse, CheckBoxUnits},
+        {[this](const std::function<void()> &handler) { Gated(handler); },
+         [this](const QString &text) { ProcessFileList(text); }, [this] { return FileListText(); },
+         [this](int x, int y) { ImagePolarPlotMouseMove(x, y); },
+         [this] { Guarded(&TFormVireon::RedrawPlot); }, [this] { return FGeometry; },
+         [this] { return FUnits; }});
     FHistory = new THistoryView(ImagePolarPlot, PageControl1, this);
     connect(FHistory, &THistoryView::ViewChanged, this,
             [this] { Guarded(&TFormVireon::RedrawPlot); });
@@ -133,11 +93,8 @@ void TFormVireon::ConnectEvents() {
             [this](const QStringList &files) { Gated([&] { DropFileTargetDrop(files); }); });
     connect(ImagePolarPlot, &TPolarImage::MouseMove, this, &TFormVireon::ImagePolarPlotMouseMove);
     connect(ImagePolarPlot, &TPolarImage::MouseLeave, this, &TFormVireon::ImagePolarPlotMouseLeave);
-#ifndef QT_NO_SESSIONMANAGER
     // A session that ends may not wait for the window to close: the placement is kept now.
-    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this] { FFormInfo->Save(); });
-    connect(qGuiApp, &QGuiApplication::saveStateRequest, this, [this] { FFormInfo->Save(); });
-#endif
+    KeepOnSessionEnd(this, [this] { FFormInfo->Save(); });
 }
 
 void TFormVireon::Guarded(void (TFormVireon::*handler)()) {
@@ -175,6 +132,7 @@ void TFormVireon::showEvent(QShowEvent *event) {
     FormConstrainedResize();
     if (!event->spontaneous() && !FShown) {
         FShown = true;
+        ApplyWhenExposed(this, [this] { FormConstrainedResize(); });
         Guarded(&TFormVireon::FormShow);
     }
 }
@@ -197,18 +155,7 @@ bool TFormVireon::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void TFormVireon::FormConstrainedResize() {
-    // The minimum is for the outer size; the frame is known only once the window is mapped. A
-    // window held at the client minimum before then follows to the outer one.
-    const QSize frame = frameGeometry().size() - size();
-    const QSize before = minimumSize();
-    const QSize minimum(MinOuterWidth - frame.width(), MinOuterHeight - frame.height());
-    if (minimum != before) {
-        setMinimumSize(minimum);
-        if (isVisible() && !isMaximized() && !isFullScreen() &&
-            minimum.boundedTo(before) == minimum)
-            resize(width() == before.width() ? minimum.width() : width(),
-                   height() == before.height() ? minimum.height() : height());
-    }
+    ApplyOuterMinimum(this, DesignMinOuterSize);
     // Growing to the minimum while the window is being shown sends no resize event: place the
     // controls for the size it has now.
     FLayout->apply();
@@ -261,8 +208,8 @@ void TFormVireon::ImagePolarPlotMouseMove(int x, int y) {
         LabelMouse->setText(*text);
         LabelMouse->adjustSize();
     }
-    LabelPosition->setText(
-        MousePositionText(x, y, FGeometry, FUnits, FSiteChoices->Site()).value_or(QString()));
+    LabelPosition->setText(MousePositionText(x, y, FGeometry, FUnits, FFeatures.SiteChoices->Site())
+                               .value_or(QString()));
     LabelPosition->adjustSize();
 }
 
@@ -282,7 +229,7 @@ void TFormVireon::ReadPolarFile(const QString &name, TPolarRecord &record) {
 
 void TFormVireon::ReadListedFile(const QString &name, TPolarRecord &record, TRawListing &listing,
                                  const TReadProgress &progress, const TRecordSink &sink) {
-    FFollowReload->Read(name, [&] {
+    FFeatures.FollowReload->Read(name, [&] {
         try {
             ::ReadPolarFile(name, record, listing, progress, sink);
         } catch (TRangeFileError &error) {
@@ -313,7 +260,7 @@ bool TFormVireon::ReloadFiles(const QString &text) {
     FFileList = SplitFileList(text);
     if (FFileList.isEmpty())
         return true;
-    FFollowReload->Reloading(FFileList);
+    FFeatures.FollowReload->Reloading(FFileList);
     FStartupBox.Reloading();
     const bool noteShown = !LabelNote->isHidden();
     LabelNote->hide();
@@ -367,67 +314,35 @@ void TFormVireon::DrawPolarPlot(double overallMax) {
     options.BlockingIndex = ComboBoxBlocking->currentIndex();
     options.SmoothingIndex = ComboBoxSmoothed->currentIndex();
     options.NameFont = font();
-    options.Marks = FScaleChoices->Marks(FUnits);
-    options.View = FPlotView->Drawing();
-    FSiteChoices->Apply(options, FUnits);
+    options.Marks = FFeatures.ScaleChoices->Marks(FUnits);
+    options.View = FFeatures.PlotView->Drawing();
+    FFeatures.SiteChoices->Apply(options, FUnits);
 
     // Another record or span than the latest is drawn from copies of the records read.
     std::vector<TPolarRecord> chosen;
-    std::vector<TPolarRecord> *drawn = &FPolarRecords;
-    if (FHistory->choosing()) {
-        chosen = FPolarRecords;
-        try {
-            TReloadProgress progress(this, FHistory->envelopeBytes(chosen));
-            FHistory->apply(chosen, options, FUnits, progress.fileProgress());
-            drawn = &chosen;
-        } catch (const TReadCancelled &) {
-            FHistory->reset();
-            options.StatementLines.clear();
-            options.Underlay = {};
-            options.FrameUnderlay = {};
-        }
-    }
+    std::vector<TPolarRecord> &drawn =
+        ChosenRecords(*FHistory, this, FPolarRecords, chosen, options, FUnits);
 
     TPlotGeometry geometry;
     QImage picture =
-        RenderPolarPlot(ImagePolarPlot->width(), ImagePolarPlot->height(), *drawn, overallMax,
+        RenderPolarPlot(ImagePolarPlot->width(), ImagePolarPlot->height(), drawn, overallMax,
                         options, geometry, ImagePolarPlot->devicePixelRatioF());
     ImagePolarPlot->setPicture(std::move(picture));
     FGeometry = geometry;
     // Member by member, so that the records are copied into the memory they had (many files
     // make megabytes of them).
-    FShownPlot.Records = *drawn;
+    FShownPlot.Records = drawn;
     FShownPlot.OverallMax = overallMax;
     FShownPlot.Options = options;
     FShownPlot.Units = FUnits;
     FShownPlot.PlotSize = ImagePolarPlot->size();
     FShownPlot.ShowLegend = true;
-    FShownPlot.Site = FSiteChoices->Site();
+    FShownPlot.Site = FFeatures.SiteChoices->Site();
 
-    ResetLegend();
-    // From the ninth on every file takes the first slot, which shows the last of them: the
-    // ones in between are passed over.
-    const size_t count = FPolarRecords.size();
-    for (size_t i = 0; i < count; ++i) {
-        if (i >= FLegendLabels.size() && i + 1 < count)
-            i = count - 1;
-        const TPolarRecord &record = FPolarRecords[i];
-        QLabel *label = FLegendLabels[size_t(LegendSlotFor(qsizetype(i)))];
-        label->setText(LegendCaption(record.MinRange, record.MaxRange, FUnits));
-        label->setToolTip(NameHint(FFileList[qsizetype(i)], record.NameState));
-        label->adjustSize();
-    }
+    ShowLegend(FLegendLabels, FPolarRecords, FFileList, FUnits);
 }
 
 void TFormVireon::RedrawPlot() {
     if (!FPolarRecords.empty())
         DrawPolarPlot(SetMaxRange(FPolarRecords));
-}
-
-void TFormVireon::ResetLegend() {
-    for (QLabel *label : FLegendLabels) {
-        label->setText(QString(LegendNoFileCaption));
-        label->setToolTip(QString(LegendNoFileHint));
-        label->adjustSize();
-    }
 }

@@ -7,6 +7,7 @@
 // then renders a fresh bitmap into ImagePolarPlot and refills the legend. The mouse readout uses
 // the scale and centre the last drawn plot left in FGeometry.
 
+#include "FormFeatures.h"
 #include "PlotGeometry.h"
 #include "PlotPicture.h"
 #include "PolarFileReader.h"
@@ -32,15 +33,10 @@ class QTabWidget;
 class TAnchorLayout;
 class TDropFileTarget;
 class TFileHistory;
-class TFollowReload;
 class THistoryView;
-class TPlotActions;
-class TPlotViewControl;
 class TPolarImage;
 class TRawDataView;
 class TRegistryFormInfo;
-class TScaleChoices;
-class TSiteChoices;
 
 class TFormVireon : public QWidget {
     Q_OBJECT
@@ -93,7 +89,6 @@ private:
     void ReadListedFile(const QString &name, TPolarRecord &record, TRawListing &listing,
                         const TReadProgress &progress, const TRecordSink &sink = {});
     void DrawPolarPlot(double overallMax);
-    void ResetLegend();
     void RedrawPlot(); // the plot of the records read, for another choice of the history
     void Guarded(void (TFormVireon::*handler)());
     void Gated(const std::function<void()> &handler);
@@ -116,12 +111,8 @@ private:
     QPushButton *ButtonClose = nullptr;
     TDropFileTarget *DropFileTarget = nullptr;
     TAnchorLayout *FLayout = nullptr;
-    TFollowReload *FFollowReload = nullptr; // reloads when a listed file changes on disk
-    TPlotActions *FPlotActions = nullptr;
-    TScaleChoices *FScaleChoices = nullptr; // rings that fit, range labels, bearing marks
-    TPlotViewControl *FPlotView = nullptr;  // zoom, pan and the measuring line
-    TSiteChoices *FSiteChoices = nullptr;   // the receiver's site and the map
-    THistoryView *FHistory = nullptr;       // what the plot draws of the records; the History page
+    TFormFeatures FFeatures; // the plot's actions, the follower, scale, view and site choices
+    THistoryView *FHistory = nullptr; // what the plot draws of the records; the History page
 
     // State.
     QStringList FArguments;

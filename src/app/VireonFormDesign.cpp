@@ -3,7 +3,7 @@
 #include "AnchorLayout.h"
 #include "DesignFont.h"
 #include "DropFileTarget.h"
-#include "LegendLabel.h"
+#include "LegendDesign.h"
 #include "PolarImage.h"
 #include "RawDataView.h"
 #include "VireonForm.h"
@@ -18,25 +18,6 @@
 namespace {
 
 constexpr QSize DesignClientSize(527, 659);
-
-struct TLegendDesign {
-    const char *Name;
-    const char *Caption;
-    QRect Geometry;
-    QColor Colour;
-};
-
-// By legend slot: the left column top to bottom, then the right one.
-const TLegendDesign LegendDesign[] = {
-    {"LabelBlue", "Blue: ", {164, 545, 27, 13}, QColor(0, 0, 255)},
-    {"LabelRed", "Red:", {164, 564, 23, 13}, QColor(255, 0, 0)},
-    {"LabelGreen", "Green:", {164, 583, 33, 13}, QColor(0, 128, 0)},
-    {"LabelBlack", "Black:", {164, 602, 28, 13}, QColor(0, 0, 0)},
-    {"LabelOlive", "Olive:", {336, 545, 28, 13}, QColor(128, 128, 0)},
-    {"LabelOrange", "Orange:", {336, 564, 40, 13}, QColor(255, 99, 23)},
-    {"LabelMagenta", "Magenta:", {336, 583, 46, 13}, QColor(128, 0, 128)},
-    {"LabelGrey", "Grey:", {336, 602, 27, 13}, QColor(128, 128, 128)},
-};
 
 template <typename T> T *Named(T *widget, const char *name) {
     widget->setObjectName(QString::fromLatin1(name));
@@ -83,16 +64,7 @@ void TFormVireon::CreateControls() {
     LabelNote->adjustSize();
     PageControl1->setCurrentWidget(TabSheetPolarPlot);
 
-    for (size_t slot = 0; slot < FLegendLabels.size(); ++slot) {
-        const TLegendDesign &design = LegendDesign[slot];
-        QLabel *label =
-            Named(new TLegendLabel(QString::fromLatin1(design.Caption), this), design.Name);
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, design.Colour);
-        label->setPalette(palette);
-        FLayout->add(label, design.Geometry, A::Left | A::Bottom, true);
-        FLegendLabels[slot] = label;
-    }
+    FLegendLabels = CreateLegendLabels(this, FLayout);
 
     LabelSmoothing = MakeLabel(this, "LabelSmoothing", QStringLiteral("Smoothing options"));
     LabelSmoothing->setAlignment(Qt::AlignHCenter | Qt::AlignTop);

@@ -5,8 +5,9 @@
 # VIREON, VIREON_POLARGEN, VIREON_DRAGSOURCE, VIREON_FINDTEXT, VIREON_SAMPLES and E2E_ARTIFACTS
 # (the case's folder for screenshots and logs, emptied at the start). E2E_WINDOW_MANAGER=openbox
 # runs the case with openbox managing the windows, as on a desktop; E2E_SCREEN (WxHxDEPTH) sets
-# the screen. Every wait has a deadline; the EXIT trap stops each process the script started,
-# then the X server, and removes the temporary home. Colours are passed around as three words,
+# the screen, E2E_DPI its resolution (96 unless told; Xft.dpi tells programs, as desktops do).
+# Every wait has a deadline; the EXIT trap stops each process the script started, then the X
+# server, and removes the temporary home. Colours are passed around as three words,
 # "R G B".
 # shellcheck disable=SC2034  # the constants and results are for the scripts that source this
 
@@ -124,7 +125,7 @@ window_manager_running() {
 start_x_server() {
     local file=$E2E_WORK/display i
     : >"$file"
-    Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1280x1024x24}" -dpi 96 -nolisten tcp -noreset \
+    Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1280x1024x24}" -dpi "${E2E_DPI:-96}" -nolisten tcp -noreset \
         3>"$file" >"$E2E_ARTIFACTS/xvfb.log" 2>&1 &
     XVFB_PID=$!
     for i in $(seq 100); do
@@ -135,6 +136,10 @@ start_x_server() {
     grep -q '^[0-9][0-9]*$' "$file" || fail "Xvfb gave no display number within 10 s"
     DISPLAY=:$(cat "$file")
     export DISPLAY
+    if [ "${E2E_DPI:-96}" != 96 ]; then
+        command -v xprop >/dev/null || { echo "SKIP: xprop is not installed"; exit "$SKIP"; }
+        xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$(printf 'Xft.dpi:\t%s\n' "$E2E_DPI")"
+    fi
     note "X server on $DISPLAY"
 }
 
