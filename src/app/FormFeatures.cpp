@@ -43,7 +43,7 @@ TFormFeatures MakeFormFeatures(TFormVireon *form, const TFormFeatures::TControls
     features.PlotView->GroundLength = [site = features.SiteChoices, units = hooks.Units](
                                           QPointF from, QPointF to) -> std::optional<QString> {
         if (const auto chosen = site->Site())
-            return PlotLineGroundText(*chosen, from.x(), from.y(), to.x(), to.y(), units());
+            return PlotLineGroundText(*chosen, from, to, units());
         return std::nullopt;
     };
     return features;

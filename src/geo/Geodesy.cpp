@@ -1,12 +1,11 @@
 #include "Geodesy.h"
 
-#include "DegreeSign.h"
+#include "PlotView.h"
 #include "ValueFormat.h"
 
 #include <GeographicLib/Geodesic.hpp>
 
 #include <cmath>
-#include <numbers>
 
 double MetresPerRangeUnit(const QString &units) {
     return units == QLatin1String("km") ? MetresPerKilometre : MetresPerNauticalMile;
@@ -42,15 +41,13 @@ double GeodesicLength(const TGeoSite &site, double range1, double bearing1, doub
                             PlotPointOnGround(site, range2, bearing2, metresPerUnit));
 }
 
-QString PlotLineGroundText(const TGeoSite &site, double x1, double y1, double x2, double y2,
-                           const QString &units) {
+QString PlotLineGroundText(const TGeoSite &site, QPointF from, QPointF to, const QString &units) {
     // A plot point's radius and angle are its range and bearing from the site.
-    const auto bearingOf = [](double x, double y) {
-        return std::atan2(x, y) * 180.0 / std::numbers::pi;
-    };
+    const QPointF origin;
     const double metresPerUnit = MetresPerRangeUnit(units);
-    const double metres = GeodesicLength(site, std::hypot(x1, y1), bearingOf(x1, y1),
-                                         std::hypot(x2, y2), bearingOf(x2, y2), metresPerUnit);
+    const double metres =
+        GeodesicLength(site, MeasureLength(origin, from), MeasureBearing(origin, from),
+                       MeasureLength(origin, to), MeasureBearing(origin, to), metresPerUnit);
     QString text = QStringLiteral("ground: ");
     AppendFixed1(text, metres / metresPerUnit, LocaleDecimalPoint());
     return text + QLatin1Char(' ') + units;

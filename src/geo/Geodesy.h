@@ -2,6 +2,7 @@
 
 #include "GeoSite.h"
 
+#include <QPointF>
 #include <QString>
 
 // Where the plot meets the ground: a range unit is a length, and the plot's radius and angle are
@@ -39,8 +40,7 @@ double GeodesicLength(const TGeoSite &site, double range1, double bearing1, doub
 
 // What the measuring line between two plot points (range units, x east, y north) is on the
 // ground, in the range unit `units`: "ground: 12.3 nm".
-QString PlotLineGroundText(const TGeoSite &site, double x1, double y1, double x2, double y2,
-                           const QString &units);
+QString PlotLineGroundText(const TGeoSite &site, QPointF from, QPointF to, const QString &units);
 
 // The geodesic length in metres between two points.
 double GeodesicDistance(const TGeoPoint &from, const TGeoPoint &to);

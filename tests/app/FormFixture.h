@@ -1,6 +1,9 @@
 #pragma once
 
+#include "PolarImage.h"
 #include "VireonForm.h"
+
+#include <QAction>
 
 #include <QApplication>
 #include <QLabel>
@@ -32,6 +35,15 @@ struct TFormFixture {
         return widget;
     }
     QString text(const char *label) const { return child<QLabel>(label)->text(); }
+    // The action of the plot's context menu named `objectName`.
+    QAction *plotAction(const QString &objectName) const {
+        for (QAction *action : child("ImagePolarPlot")->actions())
+            if (action->objectName() == objectName)
+                return action;
+        qFatal("the plot's menu has no %s", qPrintable(objectName));
+    }
+    // The picture the plot shows.
+    QImage plotPicture() const { return child<TPolarImage>("ImagePolarPlot")->picture(); }
 
     std::unique_ptr<TFormVireon> Form;
 };

@@ -16,17 +16,6 @@ namespace {
 const QStringList ChoiceNames{"ActionFitRings", "ActionRangeLabels", "ActionBearingMarks"};
 const QStringList SettingNames{"FitRings", "RangeLabels", "BearingMarks"};
 
-QAction *Choice(const TFormFixture &f, const QString &objectName) {
-    for (QAction *action : f.child("ImagePolarPlot")->actions())
-        if (action->objectName() == objectName)
-            return action;
-    qFatal("the plot's menu has no %s", qPrintable(objectName));
-}
-
-QImage Shown(const TFormFixture &f) {
-    return f.child<TPolarImage>("ImagePolarPlot")->picture();
-}
-
 // The stored values of the three choices, -1 for one not stored.
 QList<int> Stored() {
     const auto key = OpenSettingsKey(SettingsRoot, MakerSegment, ExecutableBaseName);
@@ -68,17 +57,17 @@ void TestScaleChoices::offAtFirstAndKeptAcrossARestart() {
     QImage marked;
     {
         TFormFixture f({path});
-        const QImage designed = Shown(f);
+        const QImage designed = f.plotPicture();
         QVERIFY(!designed.isNull());
         QImage before = designed;
         for (const QString &name : ChoiceNames) {
-            QAction *action = Choice(f, name);
+            QAction *action = f.plotAction(name);
             QVERIFY(action->isCheckable());
             QVERIFY2(!action->isChecked(), qPrintable(name)); // off by default
             action->trigger();
             // Each redraws the plot at once.
-            QVERIFY2(Shown(f) != before, qPrintable(name));
-            before = Shown(f);
+            QVERIFY2(f.plotPicture() != before, qPrintable(name));
+            before = f.plotPicture();
         }
         const TScaleMarks &marks = f.Form->ShownPlot().Options.Marks;
         QVERIFY(marks.FitRings && marks.RangeLabels && marks.BearingMarks);
@@ -86,9 +75,9 @@ void TestScaleChoices::offAtFirstAndKeptAcrossARestart() {
         // The captions follow the units box.
         f.child<QCheckBox>("CheckBoxUnits")->setChecked(false);
         QCOMPARE(f.Form->ShownPlot().Options.Marks.Units, QStringLiteral("km"));
-        QVERIFY(Shown(f) != before);
+        QVERIFY(f.plotPicture() != before);
         f.child<QCheckBox>("CheckBoxUnits")->setChecked(true);
-        QCOMPARE(Shown(f), before);
+        QCOMPARE(f.plotPicture(), before);
         marked = before;
     }
     QCOMPARE(Stored(), (QList<int>{1, 1, 1}));
@@ -96,17 +85,17 @@ void TestScaleChoices::offAtFirstAndKeptAcrossARestart() {
         // Started again, the plot comes up with the choices as they were left.
         TFormFixture f({path});
         for (const QString &name : ChoiceNames)
-            QVERIFY2(Choice(f, name)->isChecked(), qPrintable(name));
-        QCOMPARE(Shown(f), marked);
-        Choice(f, QStringLiteral("ActionRangeLabels"))->trigger();
-        QVERIFY(Shown(f) != marked);
+            QVERIFY2(f.plotAction(name)->isChecked(), qPrintable(name));
+        QCOMPARE(f.plotPicture(), marked);
+        f.plotAction(QStringLiteral("ActionRangeLabels"))->trigger();
+        QVERIFY(f.plotPicture() != marked);
         QVERIFY(!f.Form->ShownPlot().Options.Marks.RangeLabels);
     }
     QCOMPARE(Stored(), (QList<int>{1, 0, 1}));
     {
         TFormFixture f({path});
-        QVERIFY(!Choice(f, QStringLiteral("ActionRangeLabels"))->isChecked());
-        QVERIFY(Choice(f, QStringLiteral("ActionBearingMarks"))->isChecked());
+        QVERIFY(!f.plotAction(QStringLiteral("ActionRangeLabels"))->isChecked());
+        QVERIFY(f.plotAction(QStringLiteral("ActionBearingMarks"))->isChecked());
     }
 }
 

@@ -25,17 +25,6 @@
 
 namespace {
 
-QAction *Choice(const TFormFixture &f, const QString &objectName) {
-    for (QAction *action : f.child("ImagePolarPlot")->actions())
-        if (action->objectName() == objectName)
-            return action;
-    qFatal("the plot's menu has no %s", qPrintable(objectName));
-}
-
-QImage Shown(const TFormFixture &f) {
-    return f.child<TPolarImage>("ImagePolarPlot")->picture();
-}
-
 // Runs `action`, answering each site dialog it opens with the next of `answers` (a null string
 // cancels it) and closing each message box, whose texts are returned.
 QStringList AnswerSiteDialogs(const std::function<void()> &action, QStringList answers) {
@@ -108,7 +97,7 @@ void TestSiteChoices::siteAskedForAndChecked() {
     TFormFixture f({FRx});
     auto *units = f.child<QCheckBox>("CheckBoxUnits");
     const QString designHint = units->toolTip();
-    const QImage designed = Shown(f);
+    const QImage designed = f.plotPicture();
     auto *image = f.child("ImagePolarPlot");
     const QPoint north(image->width() / 2, image->height() / 4);
     const QString plainReadout = Readout(f, north.x(), north.y());
@@ -116,7 +105,7 @@ void TestSiteChoices::siteAskedForAndChecked() {
 
     // A bad answer is refused with its reason and asked again; a cancel keeps no site.
     const QStringList refused =
-        AnswerSiteDialogs([&] { Choice(f, QStringLiteral("ActionSite"))->trigger(); },
+        AnswerSiteDialogs([&] { f.plotAction(QStringLiteral("ActionSite"))->trigger(); },
                           {QStringLiteral("95, 4.9"), QString()});
     QCOMPARE(refused.size(), 1);
     QVERIFY2(refused.first().contains(QStringLiteral("latitude 95")), qPrintable(refused.first()));
@@ -124,14 +113,14 @@ void TestSiteChoices::siteAskedForAndChecked() {
     QCOMPARE(Readout(f, north.x(), north.y()), plainReadout);
 
     const QStringList none =
-        AnswerSiteDialogs([&] { Choice(f, QStringLiteral("ActionSite"))->trigger(); },
+        AnswerSiteDialogs([&] { f.plotAction(QStringLiteral("ActionSite"))->trigger(); },
                           {QStringLiteral("52°22'12\"N 4°54'E")});
     QVERIFY(none.isEmpty());
     auto *choices = f.Form->findChild<TSiteChoices *>();
     QVERIFY(choices->Site());
     QVERIFY(qAbs(choices->Site()->Latitude - 52.37) < 1e-9);
     // A site alone draws nothing new: the map is a choice of its own.
-    QCOMPARE(Shown(f), designed);
+    QCOMPARE(f.plotPicture(), designed);
 
     // The position is added above the readout: north of the site at the plotted range, on the
     // site's meridian; it goes when the mouse leaves.
@@ -153,7 +142,7 @@ void TestSiteChoices::siteAskedForAndChecked() {
     units->click();
 
     // An empty answer takes the site away again.
-    AnswerSiteDialogs([&] { Choice(f, QStringLiteral("ActionSite"))->trigger(); },
+    AnswerSiteDialogs([&] { f.plotAction(QStringLiteral("ActionSite"))->trigger(); },
                       {QStringLiteral(" ")});
     QVERIFY(!choices->Site());
     QCOMPARE(units->toolTip(), designHint);
@@ -163,22 +152,22 @@ void TestSiteChoices::mapUnderThePlot() {
     TFormFixture f({FRx});
     auto *choices = f.Form->findChild<TSiteChoices *>();
     choices->SetSite(std::nullopt);
-    const QImage designed = Shown(f);
-    QAction *map = Choice(f, QStringLiteral("ActionMap"));
+    const QImage designed = f.plotPicture();
+    QAction *map = f.plotAction(QStringLiteral("ActionMap"));
     QVERIFY(map->isCheckable());
     QVERIFY(!map->isChecked());
     // Without a site the map asks for one; cancelled, it stays off.
     AnswerSiteDialogs([&] { map->trigger(); }, {QString()});
     QVERIFY(!map->isChecked());
-    QCOMPARE(Shown(f), designed);
+    QCOMPARE(f.plotPicture(), designed);
     // Given one, the coast is drawn under the plot.
     AnswerSiteDialogs([&] { map->trigger(); }, {QStringLiteral("53.0, 4.8")});
     QVERIFY(map->isChecked());
-    QVERIFY(Shown(f) != designed);
+    QVERIFY(f.plotPicture() != designed);
     map->trigger();
-    QCOMPARE(Shown(f), designed);
+    QCOMPARE(f.plotPicture(), designed);
     map->trigger();
-    QVERIFY(Shown(f) != designed);
+    QVERIFY(f.plotPicture() != designed);
     map->trigger();
 }
 
@@ -233,7 +222,7 @@ void TestSiteChoices::keptAcrossARestart() {
         TFormFixture f({FRx});
         auto *choices = f.Form->findChild<TSiteChoices *>();
         choices->SetSite(TGeoSite{-33.9249, 18.4241});
-        Choice(f, QStringLiteral("ActionMap"))->trigger();
+        f.plotAction(QStringLiteral("ActionMap"))->trigger();
     }
     const auto key = OpenSettingsKey(SettingsRoot, MakerSegment, ExecutableBaseName);
     QCOMPARE(key->value(QStringLiteral("SiteSet")).toInt(), 1);
@@ -246,7 +235,7 @@ void TestSiteChoices::keptAcrossARestart() {
         QVERIFY(choices->Site());
         QVERIFY(qAbs(choices->Site()->Latitude + 33.9249) < 1e-9);
         QVERIFY(qAbs(choices->Site()->Longitude - 18.4241) < 1e-9);
-        QVERIFY(Choice(f, QStringLiteral("ActionMap"))->isChecked());
+        QVERIFY(f.plotAction(QStringLiteral("ActionMap"))->isChecked());
         QVERIFY(choices->MapShown());
     }
 }

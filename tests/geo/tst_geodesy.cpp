@@ -94,9 +94,10 @@ void TestGeodesy::groundTextOfAPlotLine() {
     // north to east at 1,000 km: the geodesic between them, a little shorter than the plot's
     // chord of 1,414 km.
     const TGeoSite site{52.37, 4.90};
-    QCOMPARE(PlotLineGroundText(site, 100.0, 0.0, -100.0, 0.0, QStringLiteral("nm")),
+    QCOMPARE(PlotLineGroundText(site, {100.0, 0.0}, {-100.0, 0.0}, QStringLiteral("nm")),
              QStringLiteral("ground: 200.0 nm"));
-    const QString across = PlotLineGroundText(site, 0.0, 1000.0, 1000.0, 0.0, QStringLiteral("km"));
+    const QString across =
+        PlotLineGroundText(site, {0.0, 1000.0}, {1000.0, 0.0}, QStringLiteral("km"));
     const double direct = GeodesicLength(site, 1000.0, 0.0, 1000.0, 90.0, MetresPerKilometre);
     QVERIFY2(direct > 1.3e6 && direct < 1.414e6, qPrintable(QString::number(direct)));
     QString expected = QStringLiteral("ground: ");

@@ -51,10 +51,6 @@ private:
 namespace {
 constexpr int Records = 50;
 
-QImage PlotPicture(const TFormFixture &fixture) {
-    return fixture.child<TPolarImage>("ImagePolarPlot")->picture();
-}
-
 QStringList Statement(const TFormFixture &fixture) {
     return fixture.Form->ShownPlot().Options.StatementLines;
 }
@@ -196,16 +192,16 @@ void TestHistoryView::keysOnThePlot() {
 void TestHistoryView::latestAgainIsTheSamePicture() {
     TFormFixture fixture({FPath});
     auto *plot = fixture.child<TPolarImage>("ImagePolarPlot");
-    const QImage latest = PlotPicture(fixture);
+    const QImage latest = fixture.plotPicture();
     plot->setFocus();
     QTest::keyClick(plot, Qt::Key_Home);
-    const QImage first = PlotPicture(fixture);
+    const QImage first = fixture.plotPicture();
     QVERIFY(first != latest);
     // The first record is uniformly 100: its outline is a circle of 100 at this scale.
     QCOMPARE(fixture.Form->ShownPlot().Records[0].Latest.Ranges[0], 100.0);
     QTest::keyClick(plot, Qt::Key_Escape);
     QVERIFY(Statement(fixture).isEmpty());
-    QCOMPARE(PlotPicture(fixture), latest);
+    QCOMPARE(fixture.plotPicture(), latest);
     QCOMPARE(plot->accessibleName(), QStringLiteral("Polar plot"));
 }
 
