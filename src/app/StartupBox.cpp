@@ -2,8 +2,6 @@
 
 #include "RangeFileError.h"
 
-#include <QFileInfo>
-
 #include <exception>
 #include <new>
 
@@ -21,10 +19,8 @@ TStartupBox::TFailure TStartupBox::Current(const QStringList &files) {
     } catch (...) {
     }
     failure.Files = files;
-    if (!failure.FileName.isEmpty()) {
-        const QFileInfo info(failure.FileName);
-        failure.State = {info.exists(), info.size(), info.lastModified()};
-    }
+    if (!failure.FileName.isEmpty())
+        failure.State = FileStampOf(failure.FileName);
     return failure;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDateTime>
+#include "FileStamp.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -22,17 +23,11 @@ public:
     void RunResize(const std::function<void()> &reload, const QStringList &files);
 
 private:
-    struct TFileState {
-        bool Exists = false;
-        qint64 Size = 0;
-        QDateTime Modified;
-        bool operator==(const TFileState &) const = default;
-    };
     struct TFailure {
         QString Message;
         QString FileName;
         QStringList Files;
-        TFileState State; // of the file that failed
+        TFileStamp State; // of the file that failed
         bool operator==(const TFailure &) const = default;
     };
     // The failure of the exception being handled, with its file's state now.

@@ -208,13 +208,10 @@ bool THistoryView::chartWanted() const {
     return FPages->currentWidget() == FPage || choosing();
 }
 
-std::vector<THistoryView::TFileStamp> THistoryView::StampsOf(const QStringList &names) {
+std::vector<TFileStamp> THistoryView::StampsOf(const QStringList &names) {
     std::vector<TFileStamp> stamps;
-    for (const QString &name : names) {
-        const QFileInfo info(name);
-        stamps.push_back(
-            {name, info.isFile() ? info.size() : -1, info.lastModified().toMSecsSinceEpoch()});
-    }
+    for (const QString &name : names)
+        stamps.push_back(FileStampOf(name));
     return stamps;
 }
 
@@ -226,9 +223,10 @@ void THistoryView::setHistories(std::vector<TFileHistory> histories, const QStri
     for (const TFileStamp &stamp : stamps)
         FFileRecords = std::max(FFileRecords, std::max<qint64>(0, stamp.Size) / RecordBytes);
     if (histories.empty()) {
-        if (!FBuilt || stamps != FBuiltFrom) {
+        if (!FBuilt || names != FBuiltNames || stamps != FBuiltFrom) {
             FChart->setSeries({});
             FBuilt = false;
+            FBuiltNames.clear();
             FBuiltFrom.clear();
         }
         FChart->setUnits(units);
@@ -236,6 +234,7 @@ void THistoryView::setHistories(std::vector<TFileHistory> histories, const QStri
         return;
     }
     FBuilt = true;
+    FBuiltNames = names;
     FBuiltFrom = std::move(stamps);
     std::vector<THistorySeries> series;
     for (std::size_t i = 0; i < histories.size(); ++i) {

@@ -2,6 +2,7 @@
 
 #include "BearingSector.h"
 #include "FileHistory.h"
+#include "FileStamp.h"
 #include "PolarFileReader.h"
 #include "PolarPlot.h"
 #include "ViewChoice.h"
@@ -105,13 +106,7 @@ private:
     QString timed(const QString &statement) const;
     void exportCsv();
 
-    // What a file was when its history was read.
-    struct TFileStamp {
-        QString Name;
-        qint64 Size = -1;
-        qint64 Modified = 0; // ms since the epoch
-        bool operator==(const TFileStamp &) const = default;
-    };
+    // What the files were when their histories were read.
     static std::vector<TFileStamp> StampsOf(const QStringList &names);
 
     QPointer<QWidget> FPlot;
@@ -119,6 +114,7 @@ private:
     QWidget *FPage = nullptr;
     bool FBuilt = false;
     bool FHaveFiles = false;
+    QStringList FBuiltNames; // the files the chart was built from, and what they were
     std::vector<TFileStamp> FBuiltFrom;
     qint64 FFileRecords = 0; // of the longest file, from its size, while there is no chart
     THistoryChart *FChart = nullptr;
